@@ -17,16 +17,16 @@ namespace {
 using namespace napinavost;
 using namespace std::string_view_literals;
 
-using testing::count_prompt;
-using testing::goal_prompt;
-using testing::reference_line;
+using test_support::count_prompt;
+using test_support::goal_prompt;
+using test_support::reference_line;
 constexpr auto index_label = "Index napinavosti: "sv;
 
 std::string play(std::string_view text, std::size_t chunk) {
-    testing::MemoryInput input{text, chunk};
-    testing::MemoryOutput output;
-    testing::CountedPause pause;
-    Console console = testing::memory_console(input, output, pause.port());
+    test_support::MemoryInput input{text, chunk};
+    test_support::MemoryOutput output;
+    test_support::CountedPause pause;
+    Console console = test_support::memory_console(input, output, pause.port());
     if (play_match(console) != 0) std::abort();
     if (pause.pauses != 1) std::abort();
     return output.text();

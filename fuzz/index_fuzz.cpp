@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (goals.empty()) return 0;
 
     const float index = suspense.finish();
-    const float expected = napinavost::testing::two_pass_index(goals).index;
+    const float expected = napinavost::test_support::two_pass_index(goals).index;
     if (std::memcmp(&index, &expected, sizeof index) != 0) std::abort();
 
     std::int32_t second = 0;

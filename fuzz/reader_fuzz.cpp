@@ -79,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned plan = data[1] | (data[2] << 8) | (data[3] << 16);
     const std::string_view text(reinterpret_cast<const char*>(data + 4), size - 4);
 
-    testing::MemoryInput input{text, piece};
-    testing::MemoryOutput output;
-    Console console = testing::memory_console(input, output);
+    test_support::MemoryInput input{text, piece};
+    test_support::MemoryOutput output;
+    Console console = test_support::memory_console(input, output);
     ModelReader model{text};
 
     std::int32_t count = 12345;

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <thread>
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 
 namespace {
 
@@ -111,6 +111,15 @@ int wait_for_exit(pid_t pid, std::chrono::milliseconds limit) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 RunResult run_program(const Command& command, const std::string& input,
                       std::chrono::milliseconds limit, const Delivery& delivery) {
     ChildProcess child = start_child(command);
@@ -140,4 +149,4 @@ RunResult run_program(const Command& command, const std::string& input,
     return result;
 }
 
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support

@@ -3,10 +3,11 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 
 // A program started with its standard streams on pipes held by the test.
 struct ChildProcess {
@@ -38,6 +39,9 @@ std::string read_rest(int fd, std::chrono::milliseconds limit);
 // the limit (it is killed then).
 int wait_for_exit(pid_t pid, std::chrono::milliseconds limit);
 
+// Waits until `done` holds or the time is up; returns whether it held.
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
 struct RunResult {
     std::string output;
     std::string errors;
@@ -55,4 +59,4 @@ struct Delivery {
 RunResult run_program(const Command& command, const std::string& input,
                       std::chrono::milliseconds limit, const Delivery& delivery = {});
 
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support

@@ -5,12 +5,11 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "child_process.hpp"
 #include "end_to_end_cases.hpp"
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 namespace {
 
 using namespace std::chrono_literals;
@@ -37,8 +36,9 @@ TEST(ClosedStreams, AClosedInputReadsAsTheEndOfTheInput) {
 // might open could take that number and receive the dialogue.
 TEST(ClosedStreams, AClosedOutputGoesNowhereAndTheRunEndsAsUsual) {
     ChildProcess child = start_child(program, STDOUT_FILENO);
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(descriptor_target(child.pid, STDOUT_FILENO), "/dev/null");
+    EXPECT_TRUE(
+        eventually([&] { return descriptor_target(child.pid, STDOUT_FILENO) == "/dev/null"; }, 30s))
+        << descriptor_target(child.pid, STDOUT_FILENO);
     write_to(child.input, "3\n0 1 1\n");
     close_fd(child.input);
     EXPECT_EQ(wait_for_exit(child.pid, 30s), 0);
@@ -47,4 +47,4 @@ TEST(ClosedStreams, AClosedOutputGoesNowhereAndTheRunEndsAsUsual) {
 }
 
 }  // namespace
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support

@@ -12,10 +12,10 @@
 namespace napinavost {
 namespace {
 
-using testing::memory_console;
-using testing::MemoryInput;
-using testing::MemoryOutput;
-using testing::unread;
+using test_support::memory_console;
+using test_support::MemoryInput;
+using test_support::MemoryOutput;
+using test_support::unread;
 
 struct Read {
     std::optional<std::int64_t> value;

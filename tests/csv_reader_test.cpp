@@ -51,7 +51,7 @@ const std::vector<CsvCase> csv_cases = {
     {"nothing", "", {}},
 };
 
-class CsvReading : public ::testing::TestWithParam<CsvCase> {};
+class CsvReading : public testing::TestWithParam<CsvCase> {};
 
 TEST_P(CsvReading, GivesFieldsAndTheLineEachRowStartsOn) {
     const CsvCase& c = GetParam();
@@ -69,7 +69,7 @@ TEST_P(CsvReading, GivesFieldsAndTheLineEachRowStartsOn) {
     EXPECT_EQ(next_row(reader), CsvStep::end);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CsvReading, ::testing::ValuesIn(csv_cases));
+INSTANTIATE_TEST_SUITE_P(Cases, CsvReading, testing::ValuesIn(csv_cases));
 
 TEST(CsvWriting, QuotesOnlyWhatNeedsItAndReadsBackTheSame) {
     const std::vector<std::string> fields = {"plain",  "with,comma", "with \"quote\"", "two\nlines",

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 
 // One whole run of the program: what goes to standard input and the program's
 // own standard output, byte for byte, with a single line feed for a line end.
@@ -70,4 +70,4 @@ inline std::string random_match_text(unsigned seed, int goals) {
     return text + "\n";
 }
 
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support

@@ -9,7 +9,7 @@
 #include "child_process.hpp"
 #include "end_to_end_cases.hpp"
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 namespace {
 
 using namespace std::chrono_literals;
@@ -51,7 +51,7 @@ void expect_run(const std::string& input, const std::string& own_output) {
 
 // Under Wine, on a host that cannot run Wine's 32-bit side at all, every case
 // is skipped with the reason the session script gives.
-class WineHostCheck : public ::testing::Test {
+class WineHostCheck : public testing::Test {
   protected:
     void SetUp() override {
         if (!under_wine) return;
@@ -60,7 +60,7 @@ class WineHostCheck : public ::testing::Test {
     }
 };
 
-class EndToEnd : public WineHostCheck, public ::testing::WithParamInterface<EndToEndCase> {};
+class EndToEnd : public WineHostCheck, public testing::WithParamInterface<EndToEndCase> {};
 
 TEST_P(EndToEnd, WritesExactlyItsOwnTextThenPausesAndExitsWithZero) {
     expect_run(GetParam().input, GetParam().output);
@@ -70,7 +70,7 @@ TEST_P(EndToEnd, ReadsCarriageReturnLineEndsAsLineFeeds) {
     expect_run(with_crlf_line_ends(GetParam().input), GetParam().output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(end_to_end_cases),
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(end_to_end_cases),
                          [](const auto& info) {
                              std::string name;
                              for (char c : info.param.name) {
@@ -94,4 +94,4 @@ TEST_F(EndToEndOutput, ClosedEarlyStillExitsWithZero) {
 }
 
 }  // namespace
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support

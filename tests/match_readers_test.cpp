@@ -13,9 +13,9 @@
 namespace napinavost::ranking {
 namespace {
 
-using testing::ExpectedMatch;
-using testing::find_match;
-using testing::fixture;
+using test_support::ExpectedMatch;
+using test_support::find_match;
+using test_support::fixture;
 using enum SkipReason;
 
 std::vector<MatchRecord> read_json(const std::string& text) {
@@ -123,7 +123,7 @@ struct BadJson {
 
 void PrintTo(const BadJson& c, std::ostream* out) { *out << c.name; }
 
-class OpenfootballErrors : public ::testing::TestWithParam<BadJson> {};
+class OpenfootballErrors : public testing::TestWithParam<BadJson> {};
 
 TEST_P(OpenfootballErrors, NameTheFileAndWhere) {
     std::vector<MatchRecord> matches;
@@ -134,7 +134,7 @@ TEST_P(OpenfootballErrors, NameTheFileAndWhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenfootballErrors,
-    ::testing::ValuesIn(std::vector<BadJson>{
+    testing::ValuesIn(std::vector<BadJson>{
         {"syntax error on a later line", "{\"matches\": [\n  {\"date\": x}\n]}",
          "bad.json:2:12: chybny JSON: "},
         {"unterminated document", "{\"matches\": [", "bad.json:1:14: chybny JSON: "},
@@ -216,7 +216,7 @@ struct BadCsv {
 
 void PrintTo(const BadCsv& c, std::ostream* out) { *out << c.name; }
 
-class InternationalErrors : public ::testing::TestWithParam<BadCsv> {};
+class InternationalErrors : public testing::TestWithParam<BadCsv> {};
 
 TEST_P(InternationalErrors, NameTheFileAndLine) {
     GoalRows rows;
@@ -229,7 +229,7 @@ const std::string header = "date,home_team,away_team,team,scorer,minute,own_goal
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InternationalErrors,
-    ::testing::ValuesIn(std::vector<BadCsv>{
+    testing::ValuesIn(std::vector<BadCsv>{
         {"missing column", "date,home_team,away_team,team,scorer,own_goal,penalty\n",
          "g.csv:1: v hlavicke chyba stlpec minute"},
         {"empty file", "", "g.csv:1: prazdny subor, chyba hlavicka"},

@@ -12,9 +12,9 @@
 namespace napinavost {
 namespace {
 
-using testing::memory_console;
-using testing::MemoryInput;
-using testing::MemoryOutput;
+using test_support::memory_console;
+using test_support::MemoryInput;
+using test_support::MemoryOutput;
 
 // What had reached the output each time the dialogue paused.
 struct PauseRecord {
@@ -83,9 +83,9 @@ std::string mostly_plain_match(std::mt19937& random, int goals) {
 // However the input is cut into pieces, the dialogue writes the same bytes.
 TEST(PlayMatch, SameOutputHoweverTheInputArrives) {
     std::vector<std::string> inputs;
-    for (const auto& c : testing::end_to_end_cases) inputs.push_back(c.input);
+    for (const auto& c : test_support::end_to_end_cases) inputs.push_back(c.input);
     for (unsigned seed = 1; seed <= 20; ++seed) {
-        inputs.push_back(testing::random_match_text(seed, static_cast<int>(seed) * 97));
+        inputs.push_back(test_support::random_match_text(seed, static_cast<int>(seed) * 97));
     }
     std::mt19937 random(11);
     for (int match = 0; match < 40; ++match) {
@@ -97,9 +97,9 @@ TEST(PlayMatch, SameOutputHoweverTheInputArrives) {
         std::vector<std::size_t> pieces(1 + random() % 30);
         const std::size_t largest = random() % 2 == 0 ? 9 : 400;
         for (auto& piece : pieces) piece = 1 + random() % largest;
-        const std::string whole = testing::play_in_memory(MemoryInput(text));
-        EXPECT_EQ(testing::play_in_memory(MemoryInput(text, 1)), whole) << text.substr(0, 40);
-        EXPECT_EQ(testing::play_in_memory(MemoryInput(text, 0, pieces)), whole)
+        const std::string whole = test_support::play_in_memory(MemoryInput(text));
+        EXPECT_EQ(test_support::play_in_memory(MemoryInput(text, 1)), whole) << text.substr(0, 40);
+        EXPECT_EQ(test_support::play_in_memory(MemoryInput(text, 0, pieces)), whole)
             << text.substr(0, 40);
     }
 }

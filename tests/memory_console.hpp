@@ -9,7 +9,7 @@
 #include "dialogue/console.hpp"
 #include "dialogue/match.hpp"
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 
 // Input held in memory, handed out at most `chunk` bytes per read, as a pipe
 // or a terminal might deliver it; or in pieces of the sizes `pieces` gives in
@@ -93,4 +93,4 @@ inline std::string unread(const Console& console, const MemoryInput& input) {
            std::string(input.text.substr(input.delivered));
 }
 
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support

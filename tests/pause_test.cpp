@@ -15,7 +15,7 @@
 
 #include "child_process.hpp"
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 namespace {
 
 using namespace std::chrono_literals;
@@ -122,17 +122,6 @@ struct TerminalRun {
         return got > 0 ? std::string(rest, static_cast<std::size_t>(got)) : std::string();
     }
 };
-
-// Waits until `done` holds or the time is up; returns whether it held.
-template <typename Condition>
-bool eventually(Condition done, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 bool in_pause_mode(const termios& settings) {
     return (settings.c_lflag & (ICANON | ECHO | ISIG)) == 0;
@@ -243,4 +232,4 @@ TEST(Pause, StopAndContinueDuringThePause) {
 }
 
 }  // namespace
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support

@@ -21,7 +21,7 @@ void PrintTo(const ScorePoint& point, std::ostream* out) {
 namespace ranking {
 namespace {
 
-using testing::XmlDocument;
+using test_support::XmlDocument;
 
 const std::string hostile = "<script>&\"'";
 
@@ -70,8 +70,8 @@ std::vector<ScorePoint> drawn(const XmlDocument& svg, const std::string& element
     return values.empty() ? std::vector<ScorePoint>{} : points_of(values[0]);
 }
 
-testing::Runs runs_of(const std::string& codes) {
-    testing::Runs runs;
+test_support::Runs runs_of(const std::string& codes) {
+    test_support::Runs runs;
     for (char c : codes) {
         if (!runs.empty() && runs.back().first == (c == '1')) {
             ++runs.back().second;
@@ -126,9 +126,10 @@ TEST(Pictures, HullEqualsAnIndependentHullOnRandomMatches) {
         ASSERT_TRUE(svg.ok()) << svg.error;
         const auto hull = drawn(svg, "polygon[@class='hull']");
         ASSERT_EQ(hull, shape.hull) << "trial " << trial;
-        ASSERT_EQ(hull, testing::reference_hull(testing::path_vertices(runs_of(codes))))
+        ASSERT_EQ(hull, test_support::reference_hull(test_support::path_vertices(runs_of(codes))))
             << "trial " << trial;
-        ASSERT_EQ(drawn(svg, "polyline[@class='path']"), testing::path_vertices(runs_of(codes)));
+        ASSERT_EQ(drawn(svg, "polyline[@class='path']"),
+                  test_support::path_vertices(runs_of(codes)));
     }
 }
 

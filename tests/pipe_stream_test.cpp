@@ -11,7 +11,7 @@
 #include "child_process.hpp"
 #include "end_to_end_cases.hpp"
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 namespace {
 
 using namespace std::chrono_literals;
@@ -88,4 +88,4 @@ TEST(PipeDelivery, SameOutputInOnePieceByteByByteAndInRandomPieces) {
 }
 
 }  // namespace
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support

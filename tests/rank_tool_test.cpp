@@ -15,7 +15,7 @@
 #include "ranking/csv.hpp"
 #include "ranking_fixtures.hpp"
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 namespace {
 
 using namespace std::chrono_literals;
@@ -29,12 +29,12 @@ RunResult rank(std::vector<std::string> arguments, const std::string& input = ""
 }
 
 // A folder of its own for each test, removed afterwards.
-class RankTool : public ::testing::Test {
+class RankTool : public testing::Test {
   protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
                  ("napinavost-rank-test-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -377,4 +377,4 @@ TEST_F(RankTool, EveryRatedMatchHasTheIndexTheConsoleProgramPrints) {
 }
 
 }  // namespace
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support

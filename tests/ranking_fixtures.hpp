@@ -15,7 +15,7 @@ inline void PrintTo(SkipReason reason, std::ostream* out) { *out << reason_key(r
 
 }  // namespace napinavost::ranking
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 
 inline std::string fixture_path(const std::string& name) {
     return std::string(RANKING_FIXTURES) + "/" + name;
@@ -49,4 +49,4 @@ inline const ranking::MatchRecord* find_match(const std::vector<ranking::MatchRe
     return nullptr;
 }
 
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support

@@ -7,7 +7,7 @@
 
 #include "suspense/suspense_index.hpp"
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 
 // A match as runs of goals by one team: (code, length), in order.
 using Runs = std::vector<std::pair<bool, std::int64_t>>;
@@ -65,4 +65,4 @@ inline std::int64_t doubled_polygon_area(const std::vector<ScorePoint>& corners)
     return sum;
 }
 
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support

@@ -14,7 +14,7 @@
 #include "ranking_fixtures.hpp"
 #include "xml_document.hpp"
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 namespace {
 
 using namespace std::chrono_literals;
@@ -25,7 +25,7 @@ const std::string chromium = NAPINAVOST_CHROMIUM;
 // The hull's fill in the pictures' style.
 constexpr unsigned char hull_red = 0xf4, hull_green = 0xc0, hull_blue = 0x4e;
 
-class ReportInBrowser : public ::testing::Test {
+class ReportInBrowser : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(chromium.empty()) << "chromium is not installed: scripts/setup tests "
@@ -102,4 +102,4 @@ TEST_F(ReportInBrowser, PaintsTheHullInItsFillColour) {
 }
 
 }  // namespace
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support

@@ -21,11 +21,11 @@ void PrintTo(const ScorePoint& point, std::ostream* out) {
 
 namespace {
 
-using testing::doubled_polygon_area;
-using testing::path_vertices;
-using testing::reference_hull;
-using testing::Runs;
-using testing::two_pass_index;
+using test_support::doubled_polygon_area;
+using test_support::path_vertices;
+using test_support::reference_hull;
+using test_support::Runs;
+using test_support::two_pass_index;
 
 std::vector<bool> goals_from(const std::string& codes) {
     std::vector<bool> goals;

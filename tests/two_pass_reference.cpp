@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 
 namespace {
 
@@ -62,4 +62,4 @@ TwoPassResult two_pass_index(const std::vector<bool>& goals) {
     return result;
 }
 
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support

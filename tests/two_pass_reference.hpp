@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 
 // The suspense index by the original two-pass method: the whole score path in
 // one array, a forward and a backward chain over one shared stack, 32-bit
@@ -20,4 +20,4 @@ struct TwoPassResult {
 // Needs at least one goal.
 TwoPassResult two_pass_index(const std::vector<bool>& goals);
 
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support

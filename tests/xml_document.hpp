@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace napinavost::testing {
+namespace napinavost::test_support {
 
 // A document read by libxml2, strictly as XML or leniently as HTML, with
 // XPath over it; `s` names the SVG namespace and `h` the XHTML one.
@@ -65,4 +65,4 @@ struct XmlDocument {
     std::size_t count(const std::string& expression) const { return values(expression).size(); }
 };
 
-}  // namespace napinavost::testing
+}  // namespace napinavost::test_support
