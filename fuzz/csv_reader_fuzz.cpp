@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ranking/international.hpp"
+#include "ranking/load.hpp"
 #include "ranking_checks.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -29,22 +30,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode & 1) goals_text = "date,home_team,away_team,team,scorer,minute,own_goal,penalty\n";
     goals_text.append(text);
 
-    ranking::GoalRows rows;
-    if (ranking::read_goalscorers(goals_text, "g.csv", rows)) return 0;
     std::vector<ranking::MatchRecord> matches;
+    if (ranking::read_goalscorers(goals_text, "g.csv", matches)) return 0;
+    const std::size_t goal_matches = matches.size();
+    std::size_t results_rows = 0;
     if (with_results) {
         std::string full =
             "date,home_team,away_team,home_score,away_score,tournament,city,"
             "country,neutral\n";
         if (mode & 4) full.clear();
         full.append(results_text);
-        if (ranking::read_results(full, "r.csv", rows, matches)) return 0;
+        std::vector<ranking::MatchRecord> rows;
+        if (ranking::read_results(full, "r.csv", rows)) return 0;
+        results_rows = rows.size();
+        std::vector<ranking::MatchRecord>* goal_files[] = {&matches};
+        ranking::join_results(goal_files, rows);
+        for (auto& row : rows) matches.push_back(std::move(row));
     }
-    const std::size_t results_rows = matches.size();
-    const std::size_t goal_matches = rows.matches.size();
-    ranking::add_unnamed_matches(rows, matches);
+    // Every goal-row match stays one; a results row is a match unless one of them took it.
+    fuzzing::require(matches.size() >= goal_matches);
     fuzzing::require(matches.size() <= goal_matches + results_rows);
-    fuzzing::require(matches.size() >= results_rows);
+    ranking::merge_duplicates(matches);
     fuzzing::check_ranking(matches);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "ranking/csv.hpp"
 #include "ranking/exports.hpp"
 #include "ranking/ranking.hpp"
+#include "ranking/text.hpp"
 
 namespace napinavost::fuzzing {
 
@@ -15,14 +16,15 @@ inline void require(bool condition) {
     if (!condition) std::abort();
 }
 
-// Every match read is rated or skipped, every rated match has one code per
-// goal of its score, and both exports read back with what they hold.
+// Every match read is rated, skipped or merged, every rated match has one
+// code per goal of its score, and both exports read back with what they hold,
+// in valid UTF-8.
 inline void check_ranking(const std::vector<ranking::MatchRecord>& matches) {
     using namespace ranking;
     const Ranking result = rank_matches(matches, {});
     const Summary& summary = result.summary;
     require(summary.read == matches.size());
-    require(summary.rated + summary.skipped_total() == summary.read);
+    require(summary.rated + summary.skipped_total() + summary.duplicates == summary.read);
     for (const RatedMatch& rated : result.rated) {
         const MatchRecord& match = matches[rated.match];
         require(goal_codes(match).size() ==
@@ -37,14 +39,18 @@ inline void check_ranking(const std::vector<ranking::MatchRecord>& matches) {
         const MatchRecord& match = matches[rated.match];
         require(next_row(reader) == CsvStep::row && reader.fields.size() == 10);
         require(reader.fields[0] == std::to_string(rated.rank));
-        require(reader.fields[1] == match.date && reader.fields[2] == match.team1 &&
-                reader.fields[3] == match.team2 && reader.fields[9] == match.competition);
+        require(reader.fields[1] == valid_utf8(match.date) &&
+                reader.fields[2] == valid_utf8(match.team1) &&
+                reader.fields[3] == valid_utf8(match.team2) &&
+                reader.fields[9] == valid_utf8(match.competition));
         require(reader.fields[6] == rated.text.view() && reader.fields[7] == goal_codes(match));
     }
     require(next_row(reader) == CsvStep::end);
+    require(valid_utf8(csv) == csv);
 
     const auto json = nlohmann::json::parse(json_export(result, matches), nullptr, false);
     require(!json.is_discarded() && json["rated"] == summary.rated);
+    require(json["duplicates"] == summary.duplicates);
     require(json["matches"].size() == result.rated.size());
     for (std::size_t i = 0; i < result.rated.size(); ++i) {
         require(json["matches"][i]["goals"] == goal_codes(matches[result.rated[i].match]));

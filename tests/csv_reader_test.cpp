@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ranking/csv.hpp"
+#include "ranking/text.hpp"
 
 namespace napinavost::ranking {
 namespace {

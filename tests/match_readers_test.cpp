@@ -26,15 +26,17 @@ std::vector<MatchRecord> read_json(const std::string& text) {
 }
 
 std::vector<MatchRecord> read_international(bool with_results) {
-    GoalRows rows;
-    const std::string goals = fixture("goalscorers.csv");
-    EXPECT_EQ(read_goalscorers(without_byte_order_mark(goals), "goalscorers.csv", rows),
-              std::nullopt);
     std::vector<MatchRecord> matches;
+    const std::string goals = fixture("goalscorers.csv");
+    EXPECT_EQ(read_goalscorers(without_byte_order_mark(goals), "goalscorers.csv", matches),
+              std::nullopt);
     if (with_results) {
-        EXPECT_EQ(read_results(fixture("results.csv"), "results.csv", rows, matches), std::nullopt);
+        std::vector<MatchRecord> rows;
+        EXPECT_EQ(read_results(fixture("results.csv"), "results.csv", rows), std::nullopt);
+        std::vector<MatchRecord>* goal_files[] = {&matches};
+        join_results(goal_files, rows);
+        for (MatchRecord& row : rows) matches.push_back(std::move(row));
     }
-    add_unnamed_matches(rows, matches);
     return matches;
 }
 
@@ -139,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
          "bad.json:2:12: chybny JSON: "},
         {"unterminated document", "{\"matches\": [", "bad.json:1:14: chybny JSON: "},
         {"top level is a list", "[]", "bad.json: nie je subor zapasov openfootball"},
-        {"number too large for any type", "{\"matches\": [1e999]}",
-         "bad.json: chybny JSON: number overflow"},
+        {"number too large for any type", "{\"matches\": [\n  1, 1e999]}",
+         "bad.json:2:6: chybny JSON: number overflow"},
         {"object without matches or rounds", "{\"name\": \"x\"}",
          "bad.json: nie je subor zapasov openfootball"},
         {"matches is not a list", "{\"matches\": {}}", "bad.json: \"matches\" nie je zoznam"},
@@ -219,8 +221,8 @@ void PrintTo(const BadCsv& c, std::ostream* out) { *out << c.name; }
 class InternationalErrors : public testing::TestWithParam<BadCsv> {};
 
 TEST_P(InternationalErrors, NameTheFileAndLine) {
-    GoalRows rows;
-    const auto error = read_goalscorers(GetParam().text, "g.csv", rows);
+    std::vector<MatchRecord> matches;
+    const auto error = read_goalscorers(GetParam().text, "g.csv", matches);
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, GetParam().message);
 }
@@ -241,17 +243,46 @@ INSTANTIATE_TEST_SUITE_P(
          "g.csv:2: neukoncene uvodzovky"},
     }));
 
-TEST(InternationalReader, BadFlagOrDateMakesTheMatchInvalid) {
-    GoalRows rows;
-    ASSERT_EQ(read_goalscorers(header + "2000-01-01,A,B,A,X,1,maybe,FALSE\n"
-                                        "01/02/2000,C,D,C,Y,1,FALSE,FALSE\n",
-                               "g.csv", rows),
-              std::nullopt);
+TEST(InternationalReader, InvalidMatchDataNamesTheFieldAndWhatItHeld) {
     std::vector<MatchRecord> matches;
-    add_unnamed_matches(rows, matches);
-    ASSERT_EQ(matches.size(), 2u);
-    EXPECT_EQ(matches[0].skipped, invalid_match);
-    EXPECT_EQ(matches[1].skipped, invalid_match);
+    ASSERT_EQ(read_goalscorers(header + "2000-01-01,A,B,A,X,1,maybe,FALSE\n"
+                                        "01/02/2000,C,D,C,Y,1,FALSE,FALSE\n"
+                                        "2020-02-31,E,F,E,Z,1,FALSE,FALSE\n"
+                                        "2020-02-29,G,g,G,Z,1,FALSE,FALSE\n"
+                                        "2021-03-01,,H,H,Z,1,FALSE,FALSE\n"
+                                        "2021-03-02,I,J,I,Z,1,FALSE,FALSE\n",
+                               "g.csv", matches),
+              std::nullopt);
+    const std::string faults[] = {"own_goal: maybe",  "date: 01/02/2000",
+                                  "date: 2020-02-31", "team2: rovnaky tim ako team1",
+                                  "team1: chyba",     ""};
+    ASSERT_EQ(matches.size(), std::size(faults));
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        SCOPED_TRACE(matches[i].date);
+        EXPECT_EQ(matches[i].fault, faults[i]);
+        if (faults[i].empty()) {
+            EXPECT_EQ(matches[i].skipped, std::nullopt);
+        } else {
+            EXPECT_EQ(matches[i].skipped, invalid_match);
+        }
+    }
+}
+
+TEST(InternationalReader, RowsThatComeBackToAMatchMakeItAmbiguous) {
+    std::vector<MatchRecord> matches;
+    ASSERT_EQ(read_goalscorers(header + "2000-01-01,A,B,A,X,10,FALSE,FALSE\n"
+                                        "2000-01-01,A,B,B,Y,20,FALSE,FALSE\n"
+                                        "2000-01-02,C,D,C,Z,5,FALSE,FALSE\n"
+                                        "2000-01-01,A,B,A,X,10,FALSE,FALSE\n"
+                                        "2000-01-03,E,F,E,Z,5,FALSE,FALSE\n"
+                                        "2000-01-03,E,F,E,Z,7,FALSE,FALSE\n",
+                               "g.csv", matches),
+              std::nullopt);
+    expect_matches(matches, {
+                                {"A", "B", ambiguous_match, "", 0, 0},
+                                {"C", "D", {}, "0", 1, 0},
+                                {"E", "F", {}, "00", 2, 0},
+                            });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ranking/report.hpp"
+#include "ranking/text.hpp"
 #include "reference_hull.hpp"
 #include "xml_document.hpp"
 

@@ -1,6 +1,8 @@
 // napinavost-rank as a user meets it: the built executable with its options,
 // files, outputs and exit statuses.
 #include <gtest/gtest.h>
+#include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.hpp"
@@ -101,15 +104,31 @@ TEST_F(RankTool, UsageErrorsExitWithTwoAndAShortUsageLine) {
         {{"--bogus", file}, "neznama volba: --bogus"},
         {{"--top", "many", file}, "--top: cakam cele cislo 0 alebo vacsie, nie many"},
         {{"--top", "-1", file}, "--top: cakam cele cislo 0 alebo vacsie, nie -1"},
-        {{"--from", "2020-13-01", file}, "--from: datum ma tvar RRRR-MM-DD, nie 2020-13-01"},
-        {{"--to", "yesterday", file}, "--to: datum ma tvar RRRR-MM-DD, nie yesterday"},
-        {{"--csv", "-", "--json", "-", file},
-         "--csv, --json a --html nemozu ist viacere na standardny vystup"},
+        {{"--from", "2020-13-01", file},
+         "--from: datum ma tvar RRRR-MM-DD a musi existovat v kalendari, nie 2020-13-01"},
+        {{"--from", "2022-02-30", file},
+         "--from: datum ma tvar RRRR-MM-DD a musi existovat v kalendari, nie 2022-02-30"},
+        {{"--to", "2023-02-29", file},
+         "--to: datum ma tvar RRRR-MM-DD a musi existovat v kalendari, nie 2023-02-29"},
+        {{"--to", "yesterday", file},
+         "--to: datum ma tvar RRRR-MM-DD a musi existovat v kalendari, nie yesterday"},
+        {{"--from", "2023-01-01", "--to", "2022-01-01", file},
+         "--from 2023-01-01 je neskor ako --to 2022-01-01"},
+        {{"--csv", "-", "--json", "-", file}, "--csv a --json nemozu ist oba na standardny vystup"},
         {{"--html", "-", "--json", "-", file},
-         "--csv, --json a --html nemozu ist viacere na standardny vystup"},
+         "--json a --html nemozu ist oba na standardny vystup"},
+        {{"--csv", path("x.csv"), "--json", path("x.csv"), file},
+         "--csv a --json mieria na ten isty subor " + path("x.csv")},
+        {{"--csv", path("x.csv"), "--html", path("sub/../x.csv"), file},
+         "--csv a --html mieria na ten isty subor " + path("sub/../x.csv")},
         {{"--svg", "-", file}, "--svg: cakam priecinok, nie -"},
         {{"-", "--results", "-"}, "standardny vstup (-) sa da citat len raz"},
-        {{file, "--top"}, "chybne volanie ("},
+        {{file, "--top"}, "--top: chyba N"},
+        {{file, "--team"}, "--team: chyba MENO"},
+        {{"--verbose=yes", file}, "--verbose: volba nema hodnotu"},
+        {{"--csv", path("a.csv"), "--csv=" + path("b.csv"), file},
+         "--csv: volba je zadana viackrat"},
+        {{"--results", file}, "chyba SUBOR so zapasmi"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -163,9 +182,10 @@ TEST_F(RankTool, PrintsTheTableAndASummaryOfEveryMatch) {
     EXPECT_NE(run.output.find("   1  2012-10-16  Germany - Sweden"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.errors,
-              "napinavost-rank: zapasy: 32, hodnotene: 16, vynechane: 16 (bez skore: 2, "
-              "bez poradia golov: 2, goly nesedia so skore: 2, gol bez casu: 2, "
-              "chybne udaje zapasu: 5, gol timu mimo zapasu: 1, nejednoznacny zapas: 2)\n");
+              "napinavost-rank: zapasy: 32, hodnotene: 15, zlucene duplicity: 1, "
+              "vynechane: 16 (bez skore: 2, bez poradia golov: 2, goly nesedia so skore: 2, "
+              "gol bez casu: 2, chybne udaje zapasu: 5, gol timu mimo zapasu: 1, "
+              "nejednoznacny zapas: 2)\n");
 }
 
 TEST_F(RankTool, VerboseNamesEachSkippedMatchWhereItStands) {
@@ -177,11 +197,13 @@ TEST_F(RankTool, VerboseNamesEachSkippedMatchWhereItStands) {
     const std::string goals = fixture_path("goalscorers.csv");
     for (const std::string& line : {
              euro + ", zapas 3 (2024-06-19 Bad - Minute): gol bez casu",
-             euro + ", zapas 4 (2024-06-20 Nameless - ?): chybne udaje zapasu",
+             euro + ", zapas 4 (2024-06-20 Nameless - ?): chybne udaje zapasu "
+                    "(team2: objekt bez nazvu)",
              results + ":5 (2000-01-02 No - Rows): bez poradia golov",
-             results + ":6 (2000-01-03 Twice - Listed): nejednoznacny zapas",
+             results + ":6 (2000-01-03 Twice - Listed, goly " + goals + ":23): nejednoznacny zapas",
              results + ":7 (2000-01-03 Twice - Listed): nejednoznacny zapas",
-             results + ":8 (2000-01-04 Wrong - Count): goly nesedia so skore",
+             results + ":8 (2000-01-04 Wrong - Count, goly " + goals +
+                 ":24): goly nesedia so skore",
              results + ":9 (2030-06-01 Future - Match): bez skore",
              goals + ":21 (1963-01-01 Stranger - Goal): gol timu mimo zapasu",
          }) {
@@ -202,12 +224,13 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"ranked.csv", "ranked.json"}));
 
     const nlohmann::json json = nlohmann::json::parse(read_file(json_path));
-    EXPECT_EQ(json["rated"], 16);
+    EXPECT_EQ(json["rated"], 15);
     EXPECT_EQ(json["skipped"], nlohmann::json::parse(R"({"no_score": 2, "no_goal_order": 2,
                   "goals_do_not_match_score": 2, "goal_without_time": 2, "invalid_match": 5,
-                  "team_not_in_match": 1, "ambiguous_match": 2})"));
+                  "team_not_in_match": 1, "ambiguous_match": 2, "sources_disagree": 0})"));
+    EXPECT_EQ(json["duplicates"], 1);
     const auto& matches = json["matches"];
-    ASSERT_EQ(matches.size(), 16u);
+    ASSERT_EQ(matches.size(), 15u);
 
     const std::string csv = read_file(csv_path);
     ranking::CsvReader reader = ranking::csv_reader(csv);
@@ -291,17 +314,63 @@ TEST_F(RankTool, FailedExportLeavesNoFileAndExitsWithOne) {
     EXPECT_EQ(read_file(kept), "old content\n");
 }
 
-TEST_F(RankTool, ExportReplacesAnEarlierOneAndWritesToDevices) {
+TEST_F(RankTool, ExportReplacesAnEarlierOneAndWritesToPipes) {
     const std::string target = write("out.csv", "old content that is longer than the new one\n");
     const RunResult run = rank({fixture_path("euro.json"), "--csv", target});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(read_file(target).starts_with("rank,date,"));
     EXPECT_EQ(entries(), (std::vector<std::string>{"out.csv"}));
-    EXPECT_EQ(rank({fixture_path("euro.json"), "--csv", "/dev/null"}).status, 0);
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    // A named pipe is written into, not replaced by a file.
+    const std::string pipe = path("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = read_file(pipe); });
+    const RunResult piped = rank({fixture_path("euro.json"), "--csv", pipe});
+    reader.join();
+    EXPECT_EQ(piped.status, 0) << piped.errors;
+    EXPECT_TRUE(received.starts_with("rank,date,")) << received;
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
-TEST_F(RankTool, NamesThatAreNotUtf8KeepTheJsonExportValid) {
+TEST_F(RankTool, ExportKeepsTheTargetsPermissionsAndLinks) {
+    const std::string locked = write("locked.csv", "old\n");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
+    const std::string real = write("real.json", "old\n");
+    fs::create_directory(folder / "links");
+    fs::create_symlink("../real.json", folder / "links" / "link.json");
+    const RunResult run =
+        rank({fixture_path("euro.json"), "--csv", locked, "--json", path("links/link.json")});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(read_file(locked).starts_with("rank,date,"));
+    EXPECT_EQ(fs::status(locked).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_TRUE(fs::is_symlink(folder / "links" / "link.json"));
+    EXPECT_EQ(fs::read_symlink(folder / "links" / "link.json"), "../real.json");
+    EXPECT_TRUE(read_file(real).starts_with("{")) << read_file(real);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"links", "locked.csv", "real.json"}));
+    // The link and its file are one file.
+    const RunResult both =
+        rank({fixture_path("euro.json"), "--csv", real, "--json", path("links/link.json")});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_TRUE(both.errors.starts_with("napinavost-rank: --csv a --json mieria na ten isty"))
+        << both.errors;
+}
+
+// Whether the text decodes as UTF-8, by the C library's own decoder.
+bool decodes_as_utf8(const std::string& text) {
+    iconv_t decoder = iconv_open("UTF-32LE", "UTF-8");
+    if (decoder == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string input = text;
+    std::vector<char> output(text.size() * 4 + 4);
+    char* in = input.data();
+    char* out = output.data();
+    std::size_t in_left = input.size(), out_left = output.size();
+    const std::size_t result = iconv(decoder, &in, &in_left, &out, &out_left);
+    iconv_close(decoder);
+    return result != static_cast<std::size_t>(-1) && in_left == 0;
+}
+
+TEST_F(RankTool, NamesThatAreNotUtf8KeepEveryExportValid) {
     const std::string file = write(
         "names.json",
         "{\"matches\": [{\"date\": \"2020-01-01\", \"team1\": \"Bad\xff\", \"team2\": \"<&>\\\"\","
@@ -316,8 +385,10 @@ TEST_F(RankTool, NamesThatAreNotUtf8KeepTheJsonExportValid) {
     const auto json = nlohmann::json::parse(run.output);
     EXPECT_EQ(json["matches"][0]["team1"], "Bad\xEF\xBF\xBD");
     EXPECT_EQ(json["matches"][0]["team2"], "Quote\"d");
-    const RunResult table = rank({csv, "--csv", "-"});
-    EXPECT_NE(table.output.find("2020-01-01,Bad\xff,\"Quote\"\"d\""), std::string::npos);
+    const RunResult exported = rank({csv, "--csv", "-"});
+    EXPECT_FALSE(decodes_as_utf8("Bad\xff"));
+    EXPECT_TRUE(decodes_as_utf8(exported.output)) << exported.output;
+    EXPECT_NE(exported.output.find("2020-01-01,Bad\xEF\xBF\xBD,\"Quote\"\"d\""), std::string::npos);
 }
 
 TEST_F(RankTool, PicturesForTheTableAndAReport) {
@@ -349,6 +420,61 @@ TEST_F(RankTool, PicturesForTheTableAndAReport) {
         << blocked.errors;
 }
 
+TEST_F(RankTool, ASecondPictureRunLeavesOnlyItsOwnPicturesBesideTheUsersFiles) {
+    const std::string pictures = path("pictures");
+    ASSERT_EQ(rank({fixture_path("world-cup.json"), "--top", "3", "--svg", pictures}).status, 0);
+    const std::vector<std::string> own = {"notes.txt", "001-my-drawing.svg", "12-2020-01-01.svg",
+                                          "001-2022-12-02-Same.svg"};
+    for (const std::string& name : own) std::ofstream(fs::path(pictures) / name) << "mine";
+    const RunResult run = rank({fixture_path("euro.json"), "--top", "1", "--svg", pictures});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(pictures)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"001-2022-12-02-Same.svg", "001-2024-06-15-late-extra.svg",
+                                        "001-my-drawing.svg", "12-2020-01-01.svg", "notes.txt"}));
+}
+
+TEST_F(RankTool, NamesFromTheDataAreShownNeverObeyed) {
+    const std::string goals =
+        write("escape.csv",
+              "date,home_team,away_team,team,scorer,minute,own_goal,penalty\n"
+              "2020-01-01,\"\x1b[2J\x1b[31mRed\",Plain\xc2\x9b,Plain\xc2\x9b,X,3,FALSE,FALSE\n"
+              "2020-01-02,Same,SAME,Same,X,3,FALSE,maybe\x07\n");
+    const RunResult run = rank({"-v", goals});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string replaced = "\xEF\xBF\xBD";
+    EXPECT_NE(run.output.find(replaced + "[2J" + replaced + "[31mRed - Plain" + replaced),
+              std::string::npos)
+        << run.output;
+    for (const std::string& text : {run.output, run.errors}) {
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+        EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
+        EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos) << text;
+    }
+    EXPECT_NE(run.errors.find("(2020-01-02 Same - SAME): chybne udaje zapasu (team2: rovnaky tim "
+                              "ako team1)"),
+              std::string::npos)
+        << run.errors;
+    // The exports keep the names as their formats allow.
+    const RunResult csv = rank({goals, "--csv", "-"});
+    EXPECT_NE(csv.output.find("\x1b[2J\x1b[31mRed"), std::string::npos);
+    const RunResult json = rank({goals, "--json", "-"});
+    EXPECT_EQ(nlohmann::json::parse(json.output)["matches"][0]["team1"], "\x1b[2J\x1b[31mRed");
+}
+
+TEST_F(RankTool, OptionsEndAtTwoDashesAndTakeValuesAfterAnEqualsSign) {
+    const std::string dashed = path("-dashed.json");
+    fs::copy_file(fixture_path("euro.json"), dashed);
+    const RunResult run = rank({"--top=1", "--", dashed}, "");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("Late - Extra"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Germany - Scotland"), std::string::npos) << run.output;
+}
+
 // Every rated match of the fixtures, typed into the console program as its
 // count and goal codes, gives the index that the ranking tool exported.
 TEST_F(RankTool, EveryRatedMatchHasTheIndexTheConsoleProgramPrints) {
@@ -359,7 +485,7 @@ TEST_F(RankTool, EveryRatedMatchHasTheIndexTheConsoleProgramPrints) {
     }());
     ASSERT_EQ(run.status, 0);
     const auto matches = nlohmann::json::parse(run.output)["matches"];
-    ASSERT_EQ(matches.size(), 16u);
+    ASSERT_EQ(matches.size(), 15u);
     for (const auto& match : matches) {
         const std::string codes = match["goals"];
         SCOPED_TRACE(codes);

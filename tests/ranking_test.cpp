@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ranking/exports.hpp"
+#include "ranking/table.hpp"
 #include "ranking_fixtures.hpp"
 
 namespace napinavost::ranking {

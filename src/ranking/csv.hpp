@@ -37,7 +37,4 @@ enum class CsvStep {
 CsvReader csv_reader(std::string_view text);
 CsvStep next_row(CsvReader& reader);
 
-// A field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line end.
-void append_csv_field(std::string& out, std::string_view field);
-
 }  // namespace napinavost::ranking

@@ -34,7 +34,28 @@ int write_and_close(std::FILE* file, std::string_view content) {
     return error;
 }
 
+// The path with symbolic links at its end followed, also to a file that does
+// not exist yet; a loop of links is left as it stands.
+std::filesystem::path link_target(std::filesystem::path path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code code;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, code))) break;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, code);
+        if (code) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
 }  // namespace
+
+std::string written_file(const std::string& path) {
+    if (path == "-") return path;
+    std::error_code code;
+    const std::filesystem::path target = link_target(path);
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, code);
+    return (code ? std::filesystem::absolute(target, code) : resolved).lexically_normal().string();
+}
 
 std::optional<std::string> read_whole_file(const std::string& path, std::string& bytes) {
     bytes.clear();
@@ -57,20 +78,22 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
     return std::nullopt;
 }
 
-std::optional<std::string> write_whole_file(const std::string& path, std::string_view content) {
-    if (path == "-") {
+std::optional<std::string> write_whole_file(const std::string& given, std::string_view content) {
+    if (given == "-") {
         if (!write_stream(stdout, content))
             return failure("standardny vystup", "zapis zlyhal", errno);
         return std::nullopt;
     }
+    // A link stays and its file is replaced; messages name the file as given.
+    const std::string path = link_target(given).string();
     std::error_code code;
     const auto status = std::filesystem::status(path, code);
-    if (std::filesystem::is_directory(status)) return failure(path, "neda sa zapisat", EISDIR);
+    if (std::filesystem::is_directory(status)) return failure(given, "neda sa zapisat", EISDIR);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file) return failure(path, "neda sa otvorit", errno);
+        if (!file) return failure(given, "neda sa otvorit", errno);
         if (const int error = write_and_close(file, content)) {
-            return failure(path, "zapis zlyhal", error);
+            return failure(given, "zapis zlyhal", error);
         }
         return std::nullopt;
     }
@@ -83,12 +106,16 @@ std::optional<std::string> write_whole_file(const std::string& path, std::string
         file = std::fopen(temporary.c_str(), "wbx");
         if (!file && errno != EEXIST) break;
     }
-    if (!file) return failure(path, "neda sa zapisat", errno);
+    if (!file) return failure(given, "neda sa zapisat", errno);
     int error = write_and_close(file, content);
+    if (error == 0 && std::filesystem::is_regular_file(status)) {
+        std::filesystem::permissions(temporary, status.permissions(), code);
+        if (code) error = code.value();
+    }
     if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {
         std::remove(temporary.c_str());
-        return failure(path, "zapis zlyhal", error);
+        return failure(given, "zapis zlyhal", error);
     }
     return std::nullopt;
 }

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <absl/container/flat_hash_map.h>
-
-#include <cstddef>
-#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,50 +17,25 @@ inline constexpr std::string_view results_columns[] = {"date",       "home_team"
                                                        "home_score", "away_score", "tournament",
                                                        "city",       "country",    "neutral"};
 
-// Every date and teams seen, in goal rows and results rows alike, with where
-// each first stood. The keys live in blocks that never move, so that the table
-// can hold views of them: one allocation per block instead of one per key.
-struct MatchKeys {
-    static constexpr std::size_t none = static_cast<std::size_t>(-1);
-    struct Entry {
-        std::size_t goal_match = none;  // position among the goal-row matches
-        std::size_t result = none;      // position of its first results row
-    };
-
-    Entry& find_or_add(std::string_view date, std::string_view home, std::string_view away);
-
-    absl::flat_hash_map<std::string_view, Entry> entries;
-    std::vector<std::unique_ptr<char[]>> blocks;
-    std::size_t block_used = 0;
-    std::size_t block_size = 0;
-    std::string key;  // the key being looked up
-};
-
-// Goal rows of goalscorers.csv files, gathered into one match per date and teams.
-struct GoalRows {
-    std::vector<MatchRecord> matches;  // in the order of their first row
-    MatchKeys keys;
-    std::vector<bool> named;  // whether a results row has taken the match
-
-    // What the order check needs of each match's latest goal.
-    struct Latest {
-        int minute = -1;  // -1: unknown
-        bool second_team = false;
-    };
-    std::vector<Latest> latest;
-};
-
 // Each returns an error message naming the file and line, or nothing. The
 // file's name must outlive the records read (see Place).
+
+// One match per date and teams of a goalscorers.csv file, in the order of its
+// first row, scored by its rows. A match's rows stand together: rows that
+// continue a match after another match's rows make it ambiguous.
 std::optional<std::string> read_goalscorers(std::string_view text, std::string_view file,
-                                            GoalRows& rows);
+                                            std::vector<MatchRecord>& matches);
 
-// One match per results row, joined with its goal rows; a date and teams that
-// stand on several rows are ambiguous on each. Read after all goal rows.
+// One match per row of a results.csv file; a date and teams that stand on
+// several rows are ambiguous on each.
 std::optional<std::string> read_results(std::string_view text, std::string_view file,
-                                        GoalRows& rows, std::vector<MatchRecord>& matches);
+                                        std::vector<MatchRecord>& rows);
 
-// The goal-row matches that no results row has taken, scored by their rows.
-void add_unnamed_matches(GoalRows& rows, std::vector<MatchRecord>& matches);
+// Gives each goal-row match its results row: the score, the competition and
+// the row's place, and the goals from the rows. The results rows that no
+// goal-row match took are left in `rows`, each a match of its own; the others
+// are removed.
+void join_results(std::span<std::vector<MatchRecord>* const> goal_files,
+                  std::vector<MatchRecord>& rows);
 
 }  // namespace napinavost::ranking

@@ -20,6 +20,7 @@ constexpr ReasonNames reason_names[skip_reason_count] = {
     {"no_goal_order", "bez poradia golov"},
     {"goals_do_not_match_score", "goly nesedia so skore"},
     {"goal_without_time", "gol bez casu"},
+    {"sources_disagree", "zdroje sa nezhoduju"},
 };
 
 }  // namespace
@@ -41,14 +42,37 @@ void note_fault(MatchRecord& match, SkipReason reason) {
     if (!match.skipped || reason < *match.skipped) match.skipped = reason;
 }
 
+void note_invalid(MatchRecord& match, std::string_view field, std::string_view found) {
+    note_fault(match, SkipReason::invalid_match);
+    if (match.fault.empty()) match.fault = std::string(field) + ": " + std::string(found);
+}
+
 bool is_date(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
     for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
         if (text[i] < '0' || text[i] > '9') return false;
     }
+    const int year =
+        (text[0] - '0') * 1000 + (text[1] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
     const int month = (text[5] - '0') * 10 + (text[6] - '0');
     const int day = (text[8] - '0') * 10 + (text[9] - '0');
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    if (month < 1 || month > 12 || day < 1) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int days_in_month[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return day <= days_in_month[month - 1] + (month == 2 && leap);
+}
+
+void check_date_and_teams(MatchRecord& match) {
+    if (match.date.empty()) {
+        note_invalid(match, "date", "chyba");
+    } else if (!is_date(match.date)) {
+        note_invalid(match, "date", match.date);
+    }
+    if (match.team1.empty()) note_invalid(match, "team1", "chyba");
+    if (match.team2.empty()) note_invalid(match, "team2", "chyba");
+    if (!match.team1.empty() && same_ignoring_ascii_case(match.team1, match.team2)) {
+        note_invalid(match, "team2", "rovnaky tim ako team1");
+    }
 }
 
 std::optional<int> whole_number(std::string_view text) {
@@ -59,6 +83,13 @@ std::optional<int> whole_number(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+void goals_from_score(MatchRecord& match) {
+    Goal goal;
+    match.goals.assign(static_cast<std::size_t>(match.score1), goal);
+    goal.second_team = true;
+    match.goals.resize(match.goals.size() + static_cast<std::size_t>(match.score2), goal);
 }
 
 bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {

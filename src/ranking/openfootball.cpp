@@ -24,11 +24,28 @@ struct TimedGoal {
 
 // What one match's fields say, before the reasons are weighed.
 struct MatchFacts {
-    bool invalid = false;
     bool has_score = false;
     bool has_lists = false;
     bool goal_without_time = false;
 };
+
+// The kind of a JSON value, as a fault names what a field held.
+std::string_view kind_of(const json& value) {
+    switch (value.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "pravdivostna hodnota";
+        case json::value_t::string:
+            return "text";
+        case json::value_t::array:
+            return "zoznam";
+        case json::value_t::object:
+            return "objekt";
+        default:
+            return "cislo";
+    }
+}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -63,30 +80,35 @@ std::optional<std::int64_t> non_negative_integer(const json& value) {
 }
 
 // A team is a name, or an object with a name and a code.
-std::optional<std::string> team_name(const json& match, const char* key) {
+void read_team(const json& match, const char* key, std::string& team, MatchRecord& record) {
     const auto it = match.find(key);
-    if (it == match.end()) return std::nullopt;
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_object()) {
-        const auto name = it->find("name");
-        if (name != it->end() && name->is_string()) return name->get<std::string>();
+    if (it == match.end()) return;
+    if (it->is_string()) {
+        team = it->get<std::string>();
+    } else if (const auto name = it->is_object() ? it->find("name") : it->end();
+               it->is_object() && name != it->end() && name->is_string()) {
+        team = name->get<std::string>();
+    } else {
+        note_invalid(record, key, it->is_object() ? "objekt bez nazvu" : kind_of(*it));
     }
-    return std::nullopt;
 }
 
 // A flag that is absent counts as false; any value but true or false is a fault.
-bool read_flag(const json& goal, const char* key, bool& flag) {
+void read_flag(const json& goal, const std::string& list, const char* key, bool& flag,
+               MatchRecord& record) {
     const auto it = goal.find(key);
-    if (it == goal.end() || it->is_null()) return true;
-    if (!it->is_boolean()) return false;
+    if (it == goal.end() || it->is_null()) return;
+    if (!it->is_boolean()) {
+        note_invalid(record, list + "." + key, kind_of(*it));
+        return;
+    }
     flag = it->get<bool>();
-    return true;
 }
 
-void read_goal(const json& entry, bool second_team, MatchFacts& facts,
-               std::vector<TimedGoal>& goals) {
+void read_goal(const json& entry, const std::string& list, bool second_team, MatchFacts& facts,
+               MatchRecord& record, std::vector<TimedGoal>& goals) {
     if (!entry.is_object()) {
-        facts.invalid = true;
+        note_invalid(record, list, std::string("polozka ") + std::string(kind_of(entry)));
         return;
     }
     TimedGoal timed;
@@ -95,13 +117,11 @@ void read_goal(const json& entry, bool second_team, MatchFacts& facts,
         if (name->is_string()) {
             timed.goal.scorer = name->get<std::string>();
         } else if (!name->is_null()) {
-            facts.invalid = true;
+            note_invalid(record, list + ".name", kind_of(*name));
         }
     }
-    if (!read_flag(entry, "penalty", timed.goal.penalty) ||
-        !read_flag(entry, "owngoal", timed.goal.own_goal)) {
-        facts.invalid = true;
-    }
+    read_flag(entry, list, "penalty", timed.goal.penalty, record);
+    read_flag(entry, list, "owngoal", timed.goal.own_goal, record);
 
     std::optional<GoalTime> time;
     const auto minute = entry.find("minute");
@@ -117,13 +137,13 @@ void read_goal(const json& entry, bool second_team, MatchFacts& facts,
             timed.goal.minute = std::to_string(*value);
         }
     } else {
-        facts.invalid = true;
+        note_invalid(record, list + ".minute", kind_of(*minute));
     }
     // An offset counts only where the minute does not already carry one.
     if (const auto offset = entry.find("offset"); offset != entry.end() && !offset->is_null()) {
         const auto value = non_negative_integer(*offset);
         if (!value) {
-            facts.invalid = true;
+            note_invalid(record, list + ".offset", offset->dump());
         } else if (time && time->offset == 0 && *value > 0 &&
                    timed.goal.minute.find('+') == std::string::npos) {
             time->offset = *value;
@@ -154,7 +174,7 @@ void read_score(const json& match, MatchRecord& record, MatchFacts& facts) {
     const auto score = match.find("score");
     if (score == match.end() || score->is_null()) return;
     if (!score->is_object()) {
-        facts.invalid = true;
+        note_invalid(record, "score", kind_of(*score));
         return;
     }
     // The goals' final score is after extra time where there was one.
@@ -162,7 +182,7 @@ void read_score(const json& match, MatchRecord& record, MatchFacts& facts) {
         const auto part = score->find(key);
         if (part == score->end() || part->is_null()) continue;
         if (!read_pair(*part, record.score1, record.score2)) {
-            facts.invalid = true;
+            note_invalid(record, std::string("score.") + key, part->dump());
             return;
         }
         facts.has_score = true;
@@ -175,17 +195,19 @@ MatchRecord read_match(const json& match, Place place, const std::string& compet
     record.competition = competition;
     MatchFacts facts;
     if (!match.is_object()) {
-        note_fault(record, SkipReason::invalid_match);
+        note_invalid(record, "zapas", kind_of(match));
         return record;
     }
 
-    const auto team1 = team_name(match, "team1");
-    const auto team2 = team_name(match, "team2");
-    if (team1) record.team1 = *team1;
-    if (team2) record.team2 = *team2;
+    read_team(match, "team1", record.team1, record);
+    read_team(match, "team2", record.team2, record);
     const auto date = match.find("date");
-    if (date != match.end() && date->is_string()) record.date = date->get<std::string>();
-    facts.invalid = !team1 || !team2 || team1->empty() || team2->empty() || !is_date(record.date);
+    if (date != match.end() && date->is_string()) {
+        record.date = date->get<std::string>();
+    } else if (date != match.end()) {
+        note_invalid(record, "date", kind_of(*date));
+    }
+    check_date_and_teams(record);
 
     read_score(match, record, facts);
 
@@ -196,24 +218,31 @@ MatchRecord read_match(const json& match, Place place, const std::string& compet
         if (list == match.end() || list->is_null()) continue;
         facts.has_lists = true;
         if (!list->is_array()) {
-            facts.invalid = true;
+            note_invalid(record, key, kind_of(*list));
             continue;
         }
         const bool second_team = key[5] == '2';
-        for (const json& entry : *list) read_goal(entry, second_team, facts, goals);
+        const std::string list_name = key;
+        for (const json& entry : *list) {
+            read_goal(entry, list_name, second_team, facts, record, goals);
+        }
         (second_team ? listed2 : listed1) = static_cast<int>(list->size());
     }
 
-    if (facts.invalid) note_fault(record, SkipReason::invalid_match);
     if (!facts.has_score) note_fault(record, SkipReason::no_score);
-    if (!facts.has_lists && record.score1 + record.score2 > 0) {
-        note_fault(record, SkipReason::no_goal_order);
-    }
-    if (listed1 != record.score1 || listed2 != record.score2) {
+    if (!facts.has_lists) {
+        if (record.score1 > 0 && record.score2 > 0) {
+            note_fault(record, SkipReason::no_goal_order);
+        }
+    } else if (listed1 != record.score1 || listed2 != record.score2) {
         note_fault(record, SkipReason::goals_do_not_match_score);
     }
     if (facts.goal_without_time) note_fault(record, SkipReason::goal_without_time);
     if (record.skipped) return record;
+    if (!facts.has_lists) {
+        goals_from_score(record);
+        return record;
+    }
 
     // The lists are grouped by scorer: put them in time order, team1 first at equal times.
     std::stable_sort(goals.begin(), goals.end(), [](const TimedGoal& a, const TimedGoal& b) {
@@ -256,19 +285,59 @@ std::string error_detail(const char* what) {
     return std::string(text);
 }
 
+// Builds the document as the library's own parser does, but keeps where the
+// first fault stood: the library throws a number too large for any type
+// without its position.
+struct JsonBuilder {
+    struct Fault {
+        std::size_t byte = 0;
+        std::string detail;
+    };
+
+    explicit JsonBuilder(json& document) : dom(document, false) {}
+
+    bool null() { return dom.null(); }
+    bool boolean(bool value) { return dom.boolean(value); }
+    bool number_integer(json::number_integer_t value) { return dom.number_integer(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return dom.number_unsigned(value); }
+    bool number_float(json::number_float_t value, const std::string& text) {
+        return dom.number_float(value, text);
+    }
+    bool string(std::string& value) { return dom.string(value); }
+    bool binary(json::binary_t& value) { return dom.binary(value); }
+    bool start_object(std::size_t size) { return dom.start_object(size); }
+    bool key(std::string& name) { return dom.key(name); }
+    bool end_object() { return dom.end_object(); }
+    bool start_array(std::size_t size) { return dom.start_array(size); }
+    bool end_array() { return dom.end_array(); }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error) {
+        // A number out of range is told where it starts; the parser stands at its end.
+        const bool out_of_range = dynamic_cast<const json::out_of_range*>(&error) != nullptr;
+        if (out_of_range && token.size() < position) position -= token.size() - 1;
+        if (!this->error) this->error = Fault{position, error_detail(error.what())};
+        return false;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> dom;
+    std::optional<Fault> error;
+};
+
 }  // namespace
 
 std::optional<std::string> read_openfootball(std::string_view text, std::string_view file,
                                              std::vector<MatchRecord>& matches) {
     json document;
+    JsonBuilder builder(document);
     try {
-        document = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& error) {
-        return std::string(file) + ":" + line_and_column(text, error.byte) +
-               ": chybny JSON: " + error_detail(error.what());
+        json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const json::exception& error) {
-        // A number too large for any type, say; the parser tells no position then.
+        // The builder reports every fault it is told of; anything else has no position.
         return std::string(file) + ": chybny JSON: " + error_detail(error.what());
+    }
+    if (builder.error) {
+        return std::string(file) + ":" + line_and_column(text, builder.error->byte) +
+               ": chybny JSON: " + builder.error->detail;
     }
 
     const std::string where = std::string(file);

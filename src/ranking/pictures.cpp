@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 
-#include "ranking/exports.hpp"
+#include "ranking/files.hpp"
+#include "ranking/text.hpp"
 
 namespace napinavost::ranking {
 
@@ -60,37 +62,6 @@ std::int64_t nice_step(double unit, double pixels) {
         }
         if (step > (std::int64_t{1} << 40)) return step;
     }
-}
-
-// The length in bytes of the UTF-8 character at the start of `text`, or 0
-// when it is not one.
-std::size_t utf8_length(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i) & 0x3Fu);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    const bool not_a_character = code == 0xFFFE || code == 0xFFFF || code > 0x10FFFF;
-    return overlong || surrogate || not_a_character ? 0 : length;
 }
 
 std::string goal_tooltip(const Goal& goal, ScorePoint after) {
@@ -300,40 +271,68 @@ std::string picture_file_name(std::size_t position, const MatchRecord& match) {
     return name + ".svg";
 }
 
-std::string xml_text(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 16);
-    while (!text.empty()) {
-        const std::size_t length = utf8_length(text);
-        const char c = text.front();
-        if (length == 0 || (length == 1 && static_cast<unsigned char>(c) < 0x20 && c != '\t' &&
-                            c != '\n' && c != '\r')) {
-            out += "\xEF\xBF\xBD";
-            text.remove_prefix(1);
-            continue;
-        }
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out.append(text.substr(0, length));
-        }
-        text.remove_prefix(length);
+bool is_picture_file_name(std::string_view name) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto digits = [&](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), digit);
+    };
+    if (!name.ends_with(".svg")) return false;
+    name.remove_suffix(4);
+    const std::size_t number = name.find('-');
+    if (number == std::string_view::npos || number < 3 || !digits(name.substr(0, number))) {
+        return false;
     }
-    return out;
+    name.remove_prefix(number + 1);
+    if (name.size() < 10 || !digits(name.substr(0, 4)) || name[4] != '-' ||
+        !digits(name.substr(5, 2)) || name[7] != '-' || !digits(name.substr(8, 2))) {
+        return false;
+    }
+    name.remove_prefix(10);
+    // The teams: runs of lower-case letters and digits, each after one "-".
+    while (!name.empty()) {
+        if (name.front() != '-') return false;
+        name.remove_prefix(1);
+        const std::size_t run = std::min(name.find('-'), name.size());
+        if (run == 0) return false;
+        for (char c : name.substr(0, run)) {
+            if (!(c >= 'a' && c <= 'z') && !digit(c)) return false;
+        }
+        name.remove_prefix(run);
+    }
+    return true;
+}
+
+std::optional<std::string> write_pictures(const std::string& folder, const Ranking& ranking,
+                                          const std::vector<MatchRecord>& matches,
+                                          std::size_t top) {
+    namespace fs = std::filesystem;
+    std::error_code code;
+    fs::create_directories(folder, code);
+    if (code) return folder + ": priecinok sa neda vytvorit (" + code.message() + ")";
+    // Pictures of an earlier run would stand beside this run's under the same numbers.
+    for (fs::directory_iterator entry(folder, code), end; !code && entry != end;
+         entry.increment(code)) {
+        const fs::file_status status = entry->symlink_status(code);
+        if (code) break;
+        if ((fs::is_regular_file(status) || fs::is_symlink(status)) &&
+            is_picture_file_name(entry->path().filename().string())) {
+            fs::remove(entry->path(), code);
+            if (code) {
+                return entry->path().string() + ": stary obrazok sa neda odstranit (" +
+                       code.message() + ")";
+            }
+        }
+    }
+    if (code) return folder + ": priecinok sa neda citat (" + code.message() + ")";
+    const std::size_t shown = shown_count(ranking, top);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const RatedMatch& rated = ranking.rated[i];
+        const MatchRecord& match = matches[rated.match];
+        const std::string path = (fs::path(folder) / picture_file_name(i + 1, match)).string();
+        const std::string picture = match_picture(match, rated, match_shape(match), true);
+        if (auto error = write_whole_file(path, picture)) return error;
+    }
+    return std::nullopt;
 }
 
 }  // namespace napinavost::ranking

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +37,15 @@ std::string match_thumbnail(const MatchShape& shape);
 // kept (lower case) and every other run of bytes turned into one "-".
 std::string picture_file_name(std::size_t position, const MatchRecord& match);
 
-// Text for XML and HTML: markup characters escaped, and bytes that are not
-// UTF-8 or characters XML does not allow replaced by U+FFFD.
-std::string xml_text(std::string_view text);
+// Whether a file's name is of that pattern: three digits or more, a date,
+// the teams' letters and digits, ".svg".
+bool is_picture_file_name(std::string_view name);
+
+// Draws each match of the table into `folder`, made where needed, after
+// removing the pictures of that pattern that an earlier run left there and
+// nothing else. An error message naming the file, or nothing.
+std::optional<std::string> write_pictures(const std::string& folder, const Ranking& ranking,
+                                          const std::vector<MatchRecord>& matches, std::size_t top);
 
 // The style of the pictures' elements, for a picture or a page that holds them.
 extern const std::string_view picture_style;

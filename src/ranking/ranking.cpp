@@ -7,8 +7,6 @@
 
 namespace napinavost::ranking {
 
-namespace {}  // namespace
-
 bool passes(const MatchRecord& match, const Filters& filters) {
     if (!filters.team.empty() && !same_ignoring_ascii_case(match.team1, filters.team) &&
         !same_ignoring_ascii_case(match.team2, filters.team)) {
@@ -50,6 +48,9 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
         const MatchRecord& match = matches[i];
         if (!passes(match, filters)) {
             ++ranking.summary.outside_filters;
+        } else if (match.merged) {
+            ++ranking.summary.duplicates;
+            ranking.merged.push_back(i);
         } else if (match.skipped) {
             ++ranking.summary.skipped[static_cast<std::size_t>(*match.skipped)];
             ranking.skipped.push_back(i);

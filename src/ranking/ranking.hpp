@@ -13,8 +13,8 @@ namespace napinavost::ranking {
 // Which matches take part; empty fields select everything.
 struct Filters {
     std::string team;  // a team that played, exact name with ASCII case ignored
-    std::string from;  // YYYY-MM-DD, inclusive
-    std::string to;    // YYYY-MM-DD, inclusive
+    std::string from;  // a calendar date YYYY-MM-DD, inclusive
+    std::string to;    // a calendar date YYYY-MM-DD, inclusive
 };
 
 bool passes(const MatchRecord& match, const Filters& filters);
@@ -32,11 +32,14 @@ struct RatedMatch {
     int rank = 0;  // 1 + the number of matches with a greater index
 };
 
+// Every match read is outside the filters, rated, skipped or merged into
+// another record of the same match.
 struct Summary {
     std::size_t read = 0;
     std::size_t outside_filters = 0;
     std::size_t rated = 0;
     std::array<std::size_t, skip_reason_count> skipped{};
+    std::size_t duplicates = 0;
 
     std::size_t skipped_total() const;
 };
@@ -44,6 +47,7 @@ struct Summary {
 struct Ranking {
     std::vector<RatedMatch> rated;     // best first
     std::vector<std::size_t> skipped;  // positions of the skipped matches, in reading order
+    std::vector<std::size_t> merged;   // positions of the merged duplicates, in reading order
     Summary summary;
 };
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "ranking/exports.hpp"
 #include "ranking/pictures.hpp"
+#include "ranking/table.hpp"
+#include "ranking/text.hpp"
 
 namespace napinavost::ranking {
 
@@ -79,9 +80,7 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
     page += picture_style;
     page += "</style>\n</head>\n<body>\n<h1>Napinavost zapasov</h1>\n";
     page += "<p class=\"scope\">" + scope_text(ranking, matches, scope) + "</p>\n";
-    std::string summary = summary_text(ranking.summary);
-    summary[0] = 'Z';
-    page += "<p class=\"summary\">" + xml_text(summary) + ".</p>\n";
+    page += "<p class=\"summary\">" + xml_text(summary_text(ranking.summary, true)) + ".</p>\n";
 
     if (shown == 0) {
         page += "<p>Ziadny hodnoteny zapas.</p>\n</body>\n</html>\n";

@@ -1,0 +1,206 @@
+#include "ranking/options.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "ranking/files.hpp"
+
+namespace napinavost::ranking {
+
+namespace {
+
+using Setter = std::optional<std::string> (*)(Options&, const std::string&);
+
+// One option: its names, the name of its value (none for a flag), its line
+// of help, and what it sets. Parsed by hand: the library at hand spoke its
+// own language in its messages and laid out its help its own way.
+struct OptionSpec {
+    std::string_view short_name;
+    std::string_view long_name;
+    std::string_view value;
+    std::string_view help;
+    Setter set;
+};
+
+std::optional<std::string> set_date(std::string& field, const std::string& name,
+                                    const std::string& value) {
+    if (!is_date(value)) {
+        return name + ": datum ma tvar RRRR-MM-DD a musi existovat v kalendari, nie " + value;
+    }
+    field = value;
+    return std::nullopt;
+}
+
+constexpr OptionSpec option_specs[] = {
+    {"", "--results", "SUBOR", "results.csv k tymto golom: skore, turnaj, zapasy bez golov",
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+         o.inputs.push_back({v, true});
+         return std::nullopt;
+     }},
+    {"", "--team", "MENO", "len zapasy timu MENO (presny nazov, na velkosti nezalezi)",
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+         o.filters.team = v;
+         return std::nullopt;
+     }},
+    {"", "--from", "DATUM", "len zapasy od DATUM (RRRR-MM-DD) vratane",
+     [](Options& o, const std::string& v) { return set_date(o.filters.from, "--from", v); }},
+    {"", "--to", "DATUM", "len zapasy do DATUM vratane",
+     [](Options& o, const std::string& v) { return set_date(o.filters.to, "--to", v); }},
+    {"", "--top", "N", "tabulka prvych N zapasov (predvolene 20, 0 vsetky)",
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+         const auto parsed = std::from_chars(v.data(), v.data() + v.size(), o.top);
+         if (v.empty() || parsed.ec != std::errc{} || parsed.ptr != v.data() + v.size()) {
+             return "--top: cakam cele cislo 0 alebo vacsie, nie " + v;
+         }
+         return std::nullopt;
+     }},
+    {"", "--csv", "SUBOR", "vsetky hodnotene zapasy do CSV (- na standardny vystup)",
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+         o.csv = v;
+         return std::nullopt;
+     }},
+    {"", "--json", "SUBOR", "vsetky hodnotene zapasy do JSON (- na standardny vystup)",
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+         o.json = v;
+         return std::nullopt;
+     }},
+    {"", "--svg", "PRIECINOK", "obrazok SVG kazdeho zapasu tabulky do PRIECINKA",
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v == "-") return std::string("--svg: cakam priecinok, nie -");
+         o.svg = v;
+         return std::nullopt;
+     }},
+    {"", "--html", "SUBOR", "sprava HTML s tabulkou a obrazkami zapasov tabulky",
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+         o.html = v;
+         return std::nullopt;
+     }},
+    {"-v", "--verbose", "", "kazdy vynechany a zluceny zapas s dovodom na chybovy vystup",
+     [](Options& o, const std::string&) -> std::optional<std::string> {
+         o.verbose = true;
+         return std::nullopt;
+     }},
+    {"-h", "--help", "", "tento text",
+     [](Options& o, const std::string&) -> std::optional<std::string> {
+         o.help = true;
+         return std::nullopt;
+     }},
+    {"", "--version", "", "verzia programu",
+     [](Options& o, const std::string&) -> std::optional<std::string> {
+         o.version = true;
+         return std::nullopt;
+     }},
+};
+
+const OptionSpec* find_option(std::string_view name) {
+    for (const OptionSpec& spec : option_specs) {
+        if (name == spec.long_name || (!spec.short_name.empty() && name == spec.short_name)) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+// What the options ask for together, once each has been read.
+std::optional<std::string> check_together(const Options& options) {
+    const bool any_match_file = std::any_of(options.inputs.begin(), options.inputs.end(),
+                                            [](const Input& input) { return !input.results; });
+    if (!any_match_file) return std::string("chyba SUBOR so zapasmi");
+    if (!options.filters.from.empty() && !options.filters.to.empty() &&
+        options.filters.from > options.filters.to) {
+        return "--from " + options.filters.from + " je neskor ako --to " + options.filters.to;
+    }
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--csv", &options.csv}, {"--json", &options.json}, {"--html", &options.html}};
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+            const std::string& a = *outputs[i].second;
+            const std::string& b = *outputs[j].second;
+            if (a.empty() || b.empty()) continue;
+            if (a == "-" && b == "-") {
+                return std::string(outputs[i].first) + " a " + outputs[j].first +
+                       " nemozu ist oba na standardny vystup";
+            }
+            if (written_file(a) == written_file(b)) {
+                return std::string(outputs[i].first) + " a " + outputs[j].first +
+                       " mieria na ten isty subor " + b;
+            }
+        }
+    }
+    const auto from_input = std::count_if(options.inputs.begin(), options.inputs.end(),
+                                          [](const Input& input) { return input.path == "-"; });
+    if (from_input > 1) return std::string("standardny vstup (-) sa da citat len raz");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> parse_options(std::span<const char* const> arguments, Options& options) {
+    std::vector<const OptionSpec*> given;
+    bool only_files = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string argument = arguments[i];
+        if (only_files || argument == "-" || !argument.starts_with('-')) {
+            options.inputs.push_back({argument, false});
+            continue;
+        }
+        if (argument == "--") {
+            only_files = true;
+            continue;
+        }
+        const std::size_t equals = argument.starts_with("--") ? argument.find('=') : argument.npos;
+        const std::string name = argument.substr(0, equals);
+        const OptionSpec* spec = find_option(name);
+        if (!spec) return "neznama volba: " + name;
+        std::string value;
+        if (spec->value.empty()) {
+            if (equals != argument.npos) return name + ": volba nema hodnotu";
+        } else if (equals != argument.npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return name + ": chyba " + std::string(spec->value);
+        }
+        const bool repeated = std::find(given.begin(), given.end(), spec) != given.end();
+        if (repeated && !spec->value.empty()) {
+            return std::string(spec->long_name) + ": volba je zadana viackrat";
+        }
+        given.push_back(spec);
+        if (auto error = spec->set(options, value)) return error;
+    }
+    if (options.help || options.version) return std::nullopt;
+    return check_together(options);
+}
+
+std::string help_text() {
+    const auto names = [](const OptionSpec& spec) {
+        std::string text = spec.short_name.empty() ? "" : std::string(spec.short_name) + ", ";
+        text += spec.long_name;
+        if (!spec.value.empty()) text += " " + std::string(spec.value);
+        return text;
+    };
+    std::size_t width = 0;
+    for (const OptionSpec& spec : option_specs) width = std::max(width, names(spec).size());
+    std::string text(usage_line);
+    text +=
+        "\n"
+        "Ohodnoti napinavost odohranych zapasov podla poradia golov a zoradi ich od\n"
+        "najnapinavejsieho. SUBOR je zapasovy JSON openfootball (majstrovstva sveta\n"
+        "a Europy) alebo goalscorers.csv medzinarodnych vysledkov; - cita vstup,\n"
+        "-- pred SUBOROM, ktory sa zacina pomlckou.\n"
+        "\n"
+        "Volby:\n";
+    for (const OptionSpec& spec : option_specs) {
+        const std::string left = names(spec);
+        text +=
+            "  " + left + std::string(width - left.size() + 2, ' ') + std::string(spec.help) + "\n";
+    }
+    text +=
+        "\n"
+        "Tabulka ide na standardny vystup, suhrn na chybovy vystup.\n"
+        "Navratovy kod: 0 hotovo, 1 subor sa neda citat alebo zapisat, 2 chybne volanie.\n";
+    return text;
+}
+
+}  // namespace napinavost::ranking

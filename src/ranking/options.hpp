@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ranking/load.hpp"
+#include "ranking/ranking.hpp"
+
+namespace napinavost::ranking {
+
+// What the command line asks for.
+struct Options {
+    std::vector<Input> inputs;  // match files and the results file, in the order given
+    Filters filters;
+    std::size_t top = 20;  // 0 for all
+    std::string csv;
+    std::string json;
+    std::string svg;
+    std::string html;
+    bool verbose = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the arguments after the program's name: options and their values
+// ("--top 5" or "--top=5"), files, "-" for standard input, and "--" before
+// files that look like options. A message when the call is wrong.
+std::optional<std::string> parse_options(std::span<const char* const> arguments, Options& options);
+
+// The help text, made from the same declarations the parser reads.
+std::string help_text();
+
+constexpr std::string_view usage_line = "Pouzitie: napinavost-rank [volby] SUBOR...\n";
+
+}  // namespace napinavost::ranking

@@ -1,0 +1,165 @@
+#include "ranking/table.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "ranking/text.hpp"
+
+namespace napinavost::ranking {
+
+namespace {
+
+constexpr std::string_view program = "napinavost-rank: ";
+
+std::string match_name(const MatchRecord& match) {
+    return terminal_text(match.team1 + " - " + match.team2);
+}
+
+std::string score_text(const MatchRecord& match) {
+    return std::to_string(match.score1) + ":" + std::to_string(match.score2);
+}
+
+void pad(std::string& line, const std::string& text, std::size_t width, bool right) {
+    const std::string fill(width - std::min(width, text_width(text)), ' ');
+    line += right ? fill + text : text + fill;
+}
+
+}  // namespace
+
+std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>& matches,
+                          std::size_t top) {
+    const std::size_t shown = shown_count(ranking, top);
+    if (shown == 0) return "Ziadny hodnoteny zapas.\n";
+
+    const std::string headers[] = {"Por.", "Datum", "Zapas", "Skore", "Index"};
+    std::size_t widths[5];
+    for (std::size_t c = 0; c < 5; ++c) widths[c] = text_width(headers[c]);
+    bool any_uncertain = false;
+    for (std::size_t i = 0; i < shown; ++i) {
+        const RatedMatch& rated = ranking.rated[i];
+        const MatchRecord& match = matches[rated.match];
+        widths[0] = std::max(widths[0], std::to_string(rated.rank).size());
+        widths[1] = std::max(widths[1], text_width(terminal_text(match.date)));
+        widths[2] = std::max(widths[2], text_width(match_name(match)));
+        widths[3] = std::max(widths[3], score_text(match).size());
+        widths[4] = std::max(widths[4], rated.text.size);
+        any_uncertain = any_uncertain || match.uncertain;
+    }
+
+    std::string table;
+    const auto add_row = [&](const std::string(&cells)[5], bool uncertain) {
+        std::string line;
+        for (std::size_t c = 0; c < 5; ++c) {
+            if (c > 0) line += "  ";
+            pad(line, cells[c], widths[c], c == 0);
+        }
+        if (uncertain) line += "  ?";
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        table += line + "\n";
+    };
+    add_row(headers, false);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const RatedMatch& rated = ranking.rated[i];
+        const MatchRecord& match = matches[rated.match];
+        const std::string cells[] = {std::to_string(rated.rank), terminal_text(match.date),
+                                     match_name(match), score_text(match),
+                                     std::string(rated.text.view())};
+        add_row(cells, match.uncertain);
+    }
+    if (shown < ranking.rated.size()) {
+        table += "... a dalsich " + std::to_string(ranking.rated.size() - shown) +
+                 " (vsetky: --top 0)\n";
+    }
+    if (any_uncertain) table += "? poradie niektorych golov nie je iste\n";
+    return table;
+}
+
+std::string summary_line(const Summary& summary) {
+    return std::string(program) + summary_text(summary) + "\n";
+}
+
+std::string summary_text(const Summary& summary, bool sentence) {
+    std::string line = (sentence ? "Zapasy: " : "zapasy: ") + std::to_string(summary.read);
+    if (summary.outside_filters > 0) {
+        line += ", mimo filtra: " + std::to_string(summary.outside_filters);
+    }
+    line += ", hodnotene: " + std::to_string(summary.rated);
+    if (summary.duplicates > 0) {
+        line += ", zlucene duplicity: " + std::to_string(summary.duplicates);
+    }
+    line += ", vynechane: " + std::to_string(summary.skipped_total());
+    std::string reasons;
+    for (SkipReason reason : reasons_in_export_order) {
+        const std::size_t count = summary.skipped[static_cast<std::size_t>(reason)];
+        if (count == 0) continue;
+        if (!reasons.empty()) reasons += ", ";
+        reasons += std::string(reason_text(reason)) + ": " + std::to_string(count);
+    }
+    if (!reasons.empty()) line += " (" + reasons + ")";
+    return line;
+}
+
+namespace {
+
+std::string known(const std::string& text) { return text.empty() ? "?" : text; }
+
+// Where a record stands, with its goal rows where they stand in another file.
+std::string places_of(const MatchRecord& match) {
+    std::string text = place_text(match.place);
+    if (match.goal_rows.line > 0) text += ", goly " + place_text(match.goal_rows);
+    return text;
+}
+
+std::string described(const MatchRecord& match) {
+    std::string text = place_text(match.place) + " (" + known(match.date) + " " +
+                       known(match.team1) + " - " + known(match.team2);
+    if (match.goal_rows.line > 0) text += ", goly " + place_text(match.goal_rows);
+    return text + ")";
+}
+
+}  // namespace
+
+std::string skipped_lines(const Ranking& ranking, const std::vector<MatchRecord>& matches) {
+    // The records of each match whose sources disagree, by its first record.
+    std::map<std::size_t, std::vector<std::size_t>> disagreeing;
+    for (std::size_t i : ranking.skipped) {
+        if (matches[i].skipped == SkipReason::sources_disagree) {
+            disagreeing[matches[i].same_as].push_back(i);
+        }
+    }
+    std::string lines;
+    const auto add_line = [&](const std::string& text) {
+        lines += std::string(program) + terminal_text(text) + "\n";
+    };
+    std::size_t next_merged = 0;
+    const auto add_merged_before = [&](std::size_t position) {
+        for (; next_merged < ranking.merged.size() && ranking.merged[next_merged] < position;
+             ++next_merged) {
+            const MatchRecord& match = matches[ranking.merged[next_merged]];
+            add_line("zluceny " + described(match) + ": rovnaky zapas ako " +
+                     places_of(matches[match.same_as]));
+        }
+    };
+    for (std::size_t i : ranking.skipped) {
+        add_merged_before(i);
+        const MatchRecord& match = matches[i];
+        std::string line =
+            "vynechany " + described(match) + ": " + std::string(reason_text(*match.skipped));
+        if (!match.fault.empty() && match.skipped == SkipReason::invalid_match) {
+            line += " (" + match.fault + ")";
+        }
+        if (match.skipped == SkipReason::sources_disagree) {
+            std::string others;
+            for (std::size_t other : disagreeing[match.same_as]) {
+                if (other == i) continue;
+                others += (others.empty() ? "" : "; ") + places_of(matches[other]);
+            }
+            line += " (aj " + others + ")";
+        }
+        add_line(line);
+    }
+    add_merged_before(matches.size());
+    return lines;
+}
+
+}  // namespace napinavost::ranking

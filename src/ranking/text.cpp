@@ -1,0 +1,148 @@
+#include "ranking/text.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
+namespace napinavost::ranking {
+
+namespace {
+
+constexpr std::string_view replacement = "\xEF\xBF\xBD";
+
+// Whether every byte is printable ASCII, the common case that needs no work.
+bool plain_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x7F;
+    });
+}
+
+// Walks the text sequence by sequence; `keep` says whether a whole sequence
+// stays, and anything else becomes U+FFFD a byte at a time.
+template <typename Keep>
+std::string repaired(std::string_view text, Keep keep) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t length = utf8_length(text);
+        if (length == 0 || !keep(text.substr(0, length))) {
+            out += replacement;
+            text.remove_prefix(1);
+            continue;
+        }
+        out.append(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::size_t utf8_length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3Fu);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    const bool not_a_character = code == 0xFFFE || code == 0xFFFF || code > 0x10FFFF;
+    return overlong || surrogate || not_a_character ? 0 : length;
+}
+
+std::size_t text_width(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string valid_utf8(std::string_view text) {
+    if (plain_ascii(text)) return std::string(text);
+    return repaired(text, [](std::string_view) { return true; });
+}
+
+std::string terminal_text(std::string_view text) {
+    if (plain_ascii(text)) return std::string(text);
+    return repaired(text, [](std::string_view sequence) {
+        const auto lead = static_cast<unsigned char>(sequence[0]);
+        const bool c0_or_delete = sequence.size() == 1 && (lead < 0x20 || lead == 0x7F);
+        const bool c1 =
+            sequence.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(sequence[1]) < 0xA0;
+        return !c0_or_delete && !c1;
+    });
+}
+
+std::string xml_text(std::string_view text) {
+    const std::string valid = repaired(text, [](std::string_view sequence) {
+        const char c = sequence[0];
+        return sequence.size() > 1 || static_cast<unsigned char>(c) >= 0x20 || c == '\t' ||
+               c == '\n' || c == '\r';
+    });
+    std::string out;
+    out.reserve(valid.size() + 16);
+    for (char c : valid) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+void append_csv_field(std::string& out, std::string_view field) {
+    if (plain_ascii(field) && field.find_first_of(",\"") == std::string_view::npos) {
+        out.append(field);
+        return;
+    }
+    const std::string valid = valid_utf8(field);
+    if (valid.find_first_of(",\"\r\n") == std::string::npos) {
+        out += valid;
+        return;
+    }
+    out += '"';
+    for (char c : valid) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+std::string json_string(std::string_view text) {
+    return nlohmann::json(std::string(text))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace napinavost::ranking

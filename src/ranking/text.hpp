@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace napinavost::ranking {
+
+// Text from the data is shown and written in several forms; each keeps it
+// valid UTF-8, replacing every byte that does not belong to a sequence with
+// U+FFFD, so that no reader of the output ever fails on it.
+
+// How many bytes the UTF-8 sequence at the front of `text` takes, or 0 when
+// it is not one (or not a character XML allows: U+FFFE, U+FFFF).
+std::size_t utf8_length(std::string_view text);
+
+// Characters of UTF-8 text: every byte that does not continue a sequence.
+std::size_t text_width(std::string_view text);
+
+// The text with every byte that is not UTF-8 replaced.
+std::string valid_utf8(std::string_view text);
+
+// The text for a terminal: also control characters (C0, DEL, C1) replaced, so
+// that a name from the data can never move the cursor or recolour the screen.
+std::string terminal_text(std::string_view text);
+
+// Text for XML and HTML: markup characters escaped, and bytes that are not
+// UTF-8 or characters XML does not allow replaced.
+std::string xml_text(std::string_view text);
+
+// A field as RFC 4180 writes it, in valid UTF-8: quoted when it holds a
+// comma, a quote or a line end.
+void append_csv_field(std::string& out, std::string_view field);
+
+// A JSON string literal, in valid UTF-8, with control characters escaped.
+std::string json_string(std::string_view text);
+
+}  // namespace napinavost::ranking

@@ -1,0 +1,214 @@
+// Reading several inputs into one record per match: goal rows joined with
+// results, one-sided scores, and matches read more than once.
+#include "ranking/load.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ranking/ranking.hpp"
+#include "ranking/table.hpp"
+#include "ranking_fixtures.hpp"
+
+namespace napinavost::ranking {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::fixture;
+using test_support::fixture_path;
+using enum SkipReason;
+
+const std::string goals_header = "date,home_team,away_team,team,scorer,minute,own_goal,penalty\n";
+const std::string results_header =
+    "date,home_team,away_team,home_score,away_score,tournament,city,country,neutral\n";
+
+// A file written for one test, in a folder of its own.
+class Load : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("napinavost-load-test-" + std::to_string(getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    Input file(const std::string& name, const std::string& text, bool results = false) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return {(folder / name).string(), results};
+    }
+
+    // Loads the inputs; the records hold views of their names, kept here.
+    std::vector<MatchRecord> load(std::vector<Input> given) {
+        inputs = std::move(given);
+        std::vector<MatchRecord> matches;
+        const auto error = load_matches(inputs, matches);
+        EXPECT_EQ(error, std::nullopt) << *error;
+        return matches;
+    }
+
+    fs::path folder;
+    std::vector<Input> inputs;
+};
+
+std::string codes_of(const MatchRecord& match) {
+    return match.skipped ? "skipped" : match.merged ? "merged" : goal_codes(match);
+}
+
+TEST_F(Load, OneSidedScoresAreRatedWithoutGoalLists) {
+    const Input json = file("wc.json", R"({"matches": [
+        {"date": "1954-06-16", "team1": "Brazil", "team2": "Mexico", "score": {"ft": [5, 0]}},
+        {"date": "1954-06-17", "team1": "Austria", "team2": "Scotland", "score": {"ft": [0, 2]}},
+        {"date": "1954-06-18", "team1": "Goalless", "team2": "Draw", "score": {"ft": [0, 0]}},
+        {"date": "1954-06-19", "team1": "Both", "team2": "Scored", "score": {"ft": [2, 1]}},
+        {"date": "1954-06-20", "team1": "Empty", "team2": "Lists", "score": {"ft": [1, 0]},
+         "goals1": [], "goals2": []}]})");
+    const Input results =
+        file("results.csv",
+             results_header +
+                 "1930-07-13,France,Mexico,4,0,FIFA World Cup,Montevideo,Uruguay,TRUE\n"
+                 "1930-07-14,Both,Teams,1,1,Friendly,Town,Nowhere,FALSE\n",
+             true);
+    const Input goals = file("goalscorers.csv", goals_header);
+    const auto matches = load({json, goals, results});
+    ASSERT_EQ(matches.size(), 7u);
+    const std::vector<std::string> expected = {"00000",   "11",   "",       "skipped",
+                                               "skipped", "0000", "skipped"};
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        SCOPED_TRACE(matches[i].team1);
+        EXPECT_EQ(codes_of(matches[i]), expected[i]);
+        EXPECT_FALSE(matches[i].uncertain);
+        for (const Goal& goal : matches[i].goals) EXPECT_EQ(goal.minute, "");
+    }
+    EXPECT_EQ(matches[3].skipped, no_goal_order);
+    EXPECT_EQ(matches[4].skipped, goals_do_not_match_score);
+    EXPECT_EQ(matches[6].skipped, no_goal_order);
+    EXPECT_EQ(matches[5].competition, "FIFA World Cup");
+    EXPECT_EQ(match_index(matches[0]), 0.0f);
+}
+
+TEST_F(Load, TheSameFileTwiceIsReadOnce) {
+    const std::string world_cup = fixture_path("world-cup.json");
+    const auto once = rank_matches(load({{world_cup}}), {});
+    const auto matches = load({{world_cup}, {world_cup}});
+    const Ranking twice = rank_matches(matches, {});
+    EXPECT_EQ(twice.summary.rated, once.summary.rated);
+    EXPECT_EQ(twice.summary.duplicates, once.summary.rated);
+    EXPECT_EQ(twice.summary.skipped_total(), 2 * once.summary.skipped_total());
+    EXPECT_EQ(twice.summary.read,
+              twice.summary.rated + twice.summary.duplicates + twice.summary.skipped_total());
+    // The first one read stands; each merged one names it.
+    for (const std::size_t i : twice.merged) {
+        EXPECT_GE(i, matches.size() / 2);
+        EXPECT_LT(matches[i].same_as, matches.size() / 2);
+    }
+    for (const RatedMatch& rated : twice.rated) EXPECT_LT(rated.match, matches.size() / 2);
+}
+
+TEST_F(Load, JsonAndCsvThatAgreeAreOneMatchAndThoseThatDisagreeAreSkippedOnBoth) {
+    const Input json = file("wc.json", R"({"name": "World Cup", "matches": [
+        {"date": "2022-12-01", "team1": "Canada", "team2": "Morocco", "score": {"ft": [1, 2]},
+         "goals1": [{"name": "Aguerd", "minute": 40, "owngoal": true}],
+         "goals2": [{"name": "Ziyech", "minute": 4}, {"name": "En-Nesyri", "minute": 23}]},
+        {"date": "2022-12-02", "team1": "Ghana", "team2": "Uruguay", "score": {"ft": [0, 2]},
+         "goals2": [{"name": "De Arrascaeta", "minute": 26}, {"name": "De Arrascaeta", "minute": 32}]}
+        ]})");
+    const Input goals =
+        file("goalscorers.csv", goals_header +
+                                    "2022-12-01,Canada,Morocco,Morocco,Z,4,FALSE,FALSE\n"
+                                    "2022-12-01,Canada,Morocco,Morocco,E,23,FALSE,FALSE\n"
+                                    "2022-12-01,Canada,Morocco,Canada,A,40,TRUE,FALSE\n"
+                                    "2022-12-02,Ghana,Uruguay,Uruguay,D,26,FALSE,FALSE\n");
+    const auto matches = load({json, goals});
+    ASSERT_EQ(matches.size(), 4u);
+    EXPECT_EQ(codes_of(matches[0]), "110");
+    EXPECT_EQ(codes_of(matches[2]), "merged");
+    EXPECT_EQ(matches[2].same_as, 0u);
+    EXPECT_EQ(matches[1].skipped, sources_disagree);
+    EXPECT_EQ(matches[3].skipped, sources_disagree);
+
+    const Ranking ranking = rank_matches(matches, {});
+    EXPECT_EQ(ranking.summary.rated, 1u);
+    EXPECT_EQ(ranking.summary.duplicates, 1u);
+    EXPECT_EQ(ranking.summary.skipped[static_cast<std::size_t>(sources_disagree)], 2u);
+    const std::string lines = skipped_lines(ranking, matches);
+    const std::string json_name = inputs[0].path, goals_name = inputs[1].path;
+    EXPECT_NE(lines.find("vynechany " + json_name +
+                         ", zapas 2 (2022-12-02 Ghana - Uruguay): zdroje sa nezhoduju (aj " +
+                         goals_name + ":5)\n"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("vynechany " + goals_name +
+                         ":5 (2022-12-02 Ghana - Uruguay): zdroje sa nezhoduju (aj " + json_name +
+                         ", zapas 2)\n"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("zluceny " + goals_name +
+                         ":2 (2022-12-01 Canada - Morocco): rovnaky zapas ako " + json_name +
+                         ", zapas 1\n"),
+              std::string::npos)
+        << lines;
+}
+
+TEST_F(Load, AGoalScorerFileAppendedToItselfMakesItsMatchesAmbiguous) {
+    const std::string goals = fixture("goalscorers.csv");
+    const std::string rows = goals.substr(goals.find('\n') + 1);
+    const auto matches = load({file("doubled.csv", goals + rows)});
+    const Ranking ranking = rank_matches(matches, {});
+    EXPECT_EQ(ranking.summary.rated, 0u);
+    for (const MatchRecord& match : matches) {
+        SCOPED_TRACE(match.team1);
+        // The first fault by precedence still wins where a match had one already.
+        EXPECT_TRUE(match.skipped == ambiguous_match || match.skipped == invalid_match)
+            << reason_key(*match.skipped);
+    }
+    const MatchRecord* germany = test_support::find_match(matches, "Germany", "Sweden");
+    ASSERT_NE(germany, nullptr);
+    EXPECT_EQ(germany->skipped, ambiguous_match);
+}
+
+TEST_F(Load, ImpossibleDatesAndATeamAgainstItselfAreInvalidMatchData) {
+    const auto matches = load({file("wc.json", R"({"matches": [
+        {"date": "2020-02-31", "team1": "A", "team2": "B", "score": {"ft": [0, 0]}},
+        {"date": "2020-02-29", "team1": "C", "team2": "D", "score": {"ft": [0, 0]}},
+        {"date": "2021-02-29", "team1": "E", "team2": "F", "score": {"ft": [0, 0]}},
+        {"date": "2000-02-29", "team1": "G", "team2": "H", "score": {"ft": [0, 0]}},
+        {"date": "1900-02-29", "team1": "I", "team2": "J", "score": {"ft": [0, 0]}},
+        {"date": "2020-04-31", "team1": "K", "team2": "L", "score": {"ft": [0, 0]}},
+        {"date": "2020-01-01", "team1": "Same", "team2": "same", "score": {"ft": [0, 0]}},
+        {"date": "2020-01-02", "team1": "M", "team2": 7, "score": {"ft": [0, 0]}},
+        {"date": 20200103, "team1": "N", "team2": "O", "score": {"ft": [0, 0]}}]})")});
+    const std::vector<std::string> faults = {"date: 2020-02-31",
+                                             "",
+                                             "date: 2021-02-29",
+                                             "",
+                                             "date: 1900-02-29",
+                                             "date: 2020-04-31",
+                                             "team2: rovnaky tim ako team1",
+                                             "team2: cislo",
+                                             "date: cislo"};
+    ASSERT_EQ(matches.size(), faults.size());
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(matches[i].fault, faults[i]);
+        EXPECT_EQ(matches[i].skipped.has_value(), !faults[i].empty());
+    }
+}
+
+TEST_F(Load, InputsReadInTheOrderGivenAndErrorsNameTheFile) {
+    const Input results = file("results.csv", results_header, true);
+    std::vector<MatchRecord> matches;
+    const std::vector<Input> wrong = {file("notes.txt", "notes\n")};
+    EXPECT_EQ(load_matches(wrong, matches),
+              wrong[0].path + ": nie je zapasovy JSON openfootball ani goalscorers.csv");
+    const std::vector<Input> swapped = {{results.path, false}};
+    EXPECT_EQ(load_matches(swapped, matches),
+              results.path + ": toto je results.csv, zadajte ho volbou --results");
+}
+
+}  // namespace
+}  // namespace napinavost::ranking
