@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode & 1) goals_text = "date,home_team,away_team,team,scorer,minute,own_goal,penalty\n";
     goals_text.append(text);
 
+    ranking::TextStore kept;
     std::vector<ranking::MatchRecord> matches;
-    if (ranking::read_goalscorers(goals_text, "g.csv", matches)) return 0;
+    if (ranking::read_goalscorers(goals_text, "g.csv", kept, matches)) return 0;
     const std::size_t goal_matches = matches.size();
     std::size_t results_rows = 0;
     if (with_results) {
@@ -40,12 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "country,neutral\n";
         if (mode & 4) full.clear();
         full.append(results_text);
-        std::vector<ranking::MatchRecord> rows;
-        if (ranking::read_results(full, "r.csv", rows)) return 0;
-        results_rows = rows.size();
-        std::vector<ranking::MatchRecord>* goal_files[] = {&matches};
-        ranking::join_results(goal_files, rows);
-        for (auto& row : rows) matches.push_back(std::move(row));
+        const std::size_t before = matches.size();
+        if (ranking::read_results(full, "r.csv", kept, matches)) return 0;
+        results_rows = matches.size() - before;
     }
     // Every goal-row match stays one; a results row is a match unless one of them took it.
     fuzzing::require(matches.size() >= goal_matches);

@@ -11,8 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace napinavost;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    ranking::TextStore kept;
     std::vector<ranking::MatchRecord> matches;
-    const auto error = ranking::read_openfootball(text, "fuzz.json", matches);
+    const auto error = ranking::read_openfootball(text, "fuzz.json", kept, matches);
     fuzzing::require(!error || error->starts_with("fuzz.json"));
     fuzzing::check_ranking(matches);
     return 0;

@@ -43,7 +43,7 @@ inline void check_ranking(const std::vector<ranking::MatchRecord>& matches) {
                 reader.fields[2] == valid_utf8(match.team1) &&
                 reader.fields[3] == valid_utf8(match.team2) &&
                 reader.fields[9] == valid_utf8(match.competition));
-        require(reader.fields[6] == rated.text.view() && reader.fields[7] == goal_codes(match));
+        require(reader.fields[6] == rated.text().view() && reader.fields[7] == goal_codes(match));
     }
     require(next_row(reader) == CsvStep::end);
     require(valid_utf8(csv) == csv);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,42 @@ TEST_P(CsvReading, GivesFieldsAndTheLineEachRowStartsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CsvReading, testing::ValuesIn(csv_cases));
+
+// Rows read from a file a block at a time are the rows of the whole text,
+// wherever a block ends: inside a quoted field with line ends, between CR and
+// LF, or inside a field longer than the block.
+TEST(CsvStreaming, GivesTheRowsOfTheWholeTextWhereverABlockEnds) {
+    const std::string path = testing::TempDir() + "csv-streaming-test.csv";
+    const std::string tricky_rows =
+        "a,\"quoted,\nwith line\r\nends\",b\r\n"
+        "c,\"\"\"\",d\n"
+        "e," +
+        std::string(300'000, 'x') + ",f\r\n";
+    for (const std::size_t shift : {0u, 1u, 7u, 40'000u, 299'990u}) {
+        SCOPED_TRACE(shift);
+        std::string text = "first," + std::string(shift, 's') + "\n";
+        while (text.size() < 3'300'000) text += tricky_rows;
+        std::ofstream(path, std::ios::binary) << text;
+
+        std::vector<Row> whole;
+        CsvReader reader = csv_reader(text);
+        while (next_row(reader) == CsvStep::row) {
+            whole.push_back({reader.row_line, {reader.fields.begin(), reader.fields.end()}});
+        }
+        BlockReader source;
+        ASSERT_EQ(open_blocks(path, source), std::nullopt);
+        CsvStream stream = csv_stream(source, "");
+        std::vector<Row> streamed;
+        while (next_row(stream) == CsvStep::row) {
+            streamed.push_back({stream.reader.row_line,
+                                {stream.reader.fields.begin(), stream.reader.fields.end()}});
+        }
+        EXPECT_EQ(stream.error, std::nullopt);
+        ASSERT_EQ(streamed.size(), whole.size());
+        EXPECT_TRUE(streamed == whole);
+    }
+    std::remove(path.c_str());
+}
 
 TEST(CsvWriting, QuotesOnlyWhatNeedsItAndReadsBackTheSame) {
     const std::vector<std::string> fields = {"plain",  "with,comma", "with \"quote\"", "two\nlines",

@@ -42,17 +42,18 @@ class Load : public testing::Test {
         return {(folder / name).string(), results};
     }
 
-    // Loads the inputs; the records hold views of their names, kept here.
+    // Loads the inputs; the records hold views of their names and text, kept here.
     std::vector<MatchRecord> load(std::vector<Input> given) {
         inputs = std::move(given);
         std::vector<MatchRecord> matches;
-        const auto error = load_matches(inputs, matches);
+        const auto error = load_matches(inputs, text, matches);
         EXPECT_EQ(error, std::nullopt) << *error;
         return matches;
     }
 
     fs::path folder;
     std::vector<Input> inputs;
+    TextStore text;
 };
 
 std::string codes_of(const MatchRecord& match) {
@@ -82,7 +83,7 @@ TEST_F(Load, OneSidedScoresAreRatedWithoutGoalLists) {
         SCOPED_TRACE(matches[i].team1);
         EXPECT_EQ(codes_of(matches[i]), expected[i]);
         EXPECT_FALSE(matches[i].uncertain);
-        for (const Goal& goal : matches[i].goals) EXPECT_EQ(goal.minute, "");
+        for (const Goal& goal : matches[i].goals) EXPECT_EQ(goal.minute, unknown_minute);
     }
     EXPECT_EQ(matches[3].skipped, no_goal_order);
     EXPECT_EQ(matches[4].skipped, goals_do_not_match_score);
@@ -203,10 +204,10 @@ TEST_F(Load, InputsReadInTheOrderGivenAndErrorsNameTheFile) {
     const Input results = file("results.csv", results_header, true);
     std::vector<MatchRecord> matches;
     const std::vector<Input> wrong = {file("notes.txt", "notes\n")};
-    EXPECT_EQ(load_matches(wrong, matches),
+    EXPECT_EQ(load_matches(wrong, text, matches),
               wrong[0].path + ": nie je zapasovy JSON openfootball ani goalscorers.csv");
     const std::vector<Input> swapped = {{results.path, false}};
-    EXPECT_EQ(load_matches(swapped, matches),
+    EXPECT_EQ(load_matches(swapped, text, matches),
               results.path + ": toto je results.csv, zadajte ho volbou --results");
 }
 

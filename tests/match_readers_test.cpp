@@ -16,11 +16,12 @@ namespace {
 using test_support::ExpectedMatch;
 using test_support::find_match;
 using test_support::fixture;
+using test_support::kept_text;
 using enum SkipReason;
 
 std::vector<MatchRecord> read_json(const std::string& text) {
     std::vector<MatchRecord> matches;
-    const auto error = read_openfootball(text, "test.json", matches);
+    const auto error = read_openfootball(text, "test.json", kept_text(), matches);
     EXPECT_FALSE(error) << *error;
     return matches;
 }
@@ -28,14 +29,12 @@ std::vector<MatchRecord> read_json(const std::string& text) {
 std::vector<MatchRecord> read_international(bool with_results) {
     std::vector<MatchRecord> matches;
     const std::string goals = fixture("goalscorers.csv");
-    EXPECT_EQ(read_goalscorers(without_byte_order_mark(goals), "goalscorers.csv", matches),
-              std::nullopt);
+    EXPECT_EQ(
+        read_goalscorers(without_byte_order_mark(goals), "goalscorers.csv", kept_text(), matches),
+        std::nullopt);
     if (with_results) {
-        std::vector<MatchRecord> rows;
-        EXPECT_EQ(read_results(fixture("results.csv"), "results.csv", rows), std::nullopt);
-        std::vector<MatchRecord>* goal_files[] = {&matches};
-        join_results(goal_files, rows);
-        for (MatchRecord& row : rows) matches.push_back(std::move(row));
+        EXPECT_EQ(read_results(fixture("results.csv"), "results.csv", kept_text(), matches),
+                  std::nullopt);
     }
     return matches;
 }
@@ -84,7 +83,7 @@ TEST(OpenfootballReader, GoalDetailsFollowTheSortedOrder) {
     const MatchRecord* england = find_match(matches, "England", "Iran");
     ASSERT_NE(england, nullptr);
     std::vector<std::string> minutes;
-    for (const auto& goal : england->goals) minutes.push_back(goal.minute);
+    for (const auto& goal : england->goals) minutes.push_back(minute_text(goal));
     EXPECT_EQ(minutes,
               (std::vector<std::string>{"35", "43", "45+1", "62", "65", "71", "90", "90+13"}));
     EXPECT_EQ(england->goals.back().scorer, "Mehdi Taremi");
@@ -104,7 +103,7 @@ TEST(OpenfootballReader, RoundsLayoutWithTeamObjectsAndTextMinutes) {
                                 {"Nameless", "", invalid_match, "", 0, 0},
                             });
     EXPECT_EQ(matches.front().competition, "Euro Fixture");
-    EXPECT_EQ(matches.front().goals[2].minute, "45+1");
+    EXPECT_EQ(minute_text(matches.front().goals[2]), "45+1");
 }
 
 TEST(OpenfootballReader, AcceptsByteOrderMarkAndCarriageReturns) {
@@ -129,7 +128,7 @@ class OpenfootballErrors : public testing::TestWithParam<BadJson> {};
 
 TEST_P(OpenfootballErrors, NameTheFileAndWhere) {
     std::vector<MatchRecord> matches;
-    const auto error = read_openfootball(GetParam().text, "bad.json", matches);
+    const auto error = read_openfootball(GetParam().text, "bad.json", kept_text(), matches);
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->starts_with(GetParam().message)) << *error;
 }
@@ -200,14 +199,14 @@ TEST(InternationalReader, KeepsScorersFlagsAndMinutesOfEachRow) {
     EXPECT_EQ(colombia->goals[0].scorer, "Delio \"Maravilla\" Gamboa");
     EXPECT_EQ(colombia->goals[1].scorer, "Scorer, With Comma");
     EXPECT_TRUE(colombia->goals[1].penalty);
-    EXPECT_EQ(colombia->goals[1].minute, "55");
+    EXPECT_EQ(minute_text(colombia->goals[1]), "55");
     EXPECT_EQ(place_text(colombia->place), "goalscorers.csv:13");
     const MatchRecord* canada = find_match(matches, "Canada", "Morocco");
     ASSERT_NE(canada, nullptr);
     EXPECT_TRUE(canada->goals[2].own_goal);
     const MatchRecord* unknown = find_match(matches, "Unknown", "Minute");
     ASSERT_NE(unknown, nullptr);
-    EXPECT_EQ(unknown->goals[0].minute, "");
+    EXPECT_EQ(unknown->goals[0].minute, unknown_minute);
 }
 
 struct BadCsv {
@@ -222,7 +221,7 @@ class InternationalErrors : public testing::TestWithParam<BadCsv> {};
 
 TEST_P(InternationalErrors, NameTheFileAndLine) {
     std::vector<MatchRecord> matches;
-    const auto error = read_goalscorers(GetParam().text, "g.csv", matches);
+    const auto error = read_goalscorers(GetParam().text, "g.csv", kept_text(), matches);
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, GetParam().message);
 }
@@ -251,7 +250,7 @@ TEST(InternationalReader, InvalidMatchDataNamesTheFieldAndWhatItHeld) {
                                         "2020-02-29,G,g,G,Z,1,FALSE,FALSE\n"
                                         "2021-03-01,,H,H,Z,1,FALSE,FALSE\n"
                                         "2021-03-02,I,J,I,Z,1,FALSE,FALSE\n",
-                               "g.csv", matches),
+                               "g.csv", kept_text(), matches),
               std::nullopt);
     const std::string faults[] = {"own_goal: maybe",  "date: 01/02/2000",
                                   "date: 2020-02-31", "team2: rovnaky tim ako team1",
@@ -276,7 +275,7 @@ TEST(InternationalReader, RowsThatComeBackToAMatchMakeItAmbiguous) {
                                         "2000-01-01,A,B,A,X,10,FALSE,FALSE\n"
                                         "2000-01-03,E,F,E,Z,5,FALSE,FALSE\n"
                                         "2000-01-03,E,F,E,Z,7,FALSE,FALSE\n",
-                               "g.csv", matches),
+                               "g.csv", kept_text(), matches),
               std::nullopt);
     expect_matches(matches, {
                                 {"A", "B", ambiguous_match, "", 0, 0},

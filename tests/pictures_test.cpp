@@ -10,6 +10,7 @@
 
 #include "ranking/report.hpp"
 #include "ranking/text.hpp"
+#include "ranking_fixtures.hpp"
 #include "reference_hull.hpp"
 #include "xml_document.hpp"
 
@@ -30,14 +31,14 @@ MatchRecord match_of(const std::string& codes, std::string team1 = "Home",
                      std::string team2 = "Away") {
     MatchRecord match;
     match.date = "2012-10-16";
-    match.team1 = std::move(team1);
-    match.team2 = std::move(team2);
+    match.team1 = test_support::kept_text().name(team1);
+    match.team2 = test_support::kept_text().name(team2);
     match.competition = "Test Cup";
     for (std::size_t i = 0; i < codes.size(); ++i) {
         Goal goal;
         goal.second_team = codes[i] == '1';
-        goal.minute = std::to_string(i + 1);
-        goal.scorer = "Scorer " + std::to_string(i);
+        goal.minute = static_cast<std::uint16_t>(i + 1);
+        goal.scorer = test_support::kept_text().name("Scorer " + std::to_string(i));
         match.goals.push_back(goal);
         (goal.second_team ? match.score2 : match.score1) += 1;
     }
@@ -47,7 +48,6 @@ MatchRecord match_of(const std::string& codes, std::string team1 = "Home",
 RatedMatch rated_of(const MatchRecord& match) {
     RatedMatch rated;
     rated.index = match_index(match);
-    rated.text = index_text(rated.index);
     rated.rank = 1;
     return rated;
 }
@@ -149,10 +149,11 @@ TEST(Pictures, LabelsAndGridStayFewForThousandsOfGoals) {
 
 TEST(Pictures, TooltipsTellMinuteScorerAndMarks) {
     MatchRecord match = match_of("01");
-    match.goals[0].minute = "45+1";
+    match.goals[0].minute = 45;
+    match.goals[0].added = 1;
     match.goals[0].scorer = "Raheem Sterling";
     match.goals[0].penalty = true;
-    match.goals[1].minute = "";
+    match.goals[1].minute = unknown_minute;
     match.goals[1].scorer = "Nayef Aguerd";
     match.goals[1].own_goal = true;
     const XmlDocument svg = XmlDocument::parse_xml(picture_of(match));

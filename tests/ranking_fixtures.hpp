@@ -17,6 +17,12 @@ inline void PrintTo(SkipReason reason, std::ostream* out) { *out << reason_key(r
 
 namespace napinavost::test_support {
 
+// Text that records made in the tests hold views of, kept for the whole run.
+inline ranking::TextStore& kept_text() {
+    static ranking::TextStore text;
+    return text;
+}
+
 inline std::string fixture_path(const std::string& name) {
     return std::string(RANKING_FIXTURES) + "/" + name;
 }

@@ -15,9 +15,9 @@ namespace {
 MatchRecord match(std::string date, std::string team1, std::string team2,
                   const std::string& codes) {
     MatchRecord m;
-    m.date = std::move(date);
-    m.team1 = std::move(team1);
-    m.team2 = std::move(team2);
+    m.date = test_support::kept_text().keep(date);
+    m.team1 = test_support::kept_text().name(team1);
+    m.team2 = test_support::kept_text().name(team2);
     for (char code : codes) {
         Goal goal;
         goal.second_team = code == '1';
@@ -34,7 +34,7 @@ MatchRecord skipped(std::string date, std::string team1, SkipReason reason) {
 }
 
 struct Placed {
-    std::string team1;
+    std::string_view team1;
     int rank;
     std::string index;
 
@@ -48,7 +48,8 @@ void PrintTo(const Placed& p, std::ostream* out) {
 std::vector<Placed> placed(const Ranking& ranking, const std::vector<MatchRecord>& matches) {
     std::vector<Placed> result;
     for (const auto& rated : ranking.rated) {
-        result.push_back({matches[rated.match].team1, rated.rank, std::string(rated.text.view())});
+        result.push_back(
+            {matches[rated.match].team1, rated.rank, std::string(rated.text().view())});
     }
     return result;
 }
@@ -111,7 +112,7 @@ TEST(Ranking, FiltersSelectBeforeRankingAndTheSummaryAccountsForEveryMatch) {
         SCOPED_TRACE(c.filters.team + " " + c.filters.from + " " + c.filters.to);
         const Ranking ranking = rank_matches(matches, c.filters);
         std::vector<std::string> rated;
-        for (const auto& r : ranking.rated) rated.push_back(matches[r.match].team1);
+        for (const auto& r : ranking.rated) rated.emplace_back(matches[r.match].team1);
         EXPECT_EQ(rated, c.rated);
         const Summary& s = ranking.summary;
         EXPECT_EQ(s.read, matches.size());

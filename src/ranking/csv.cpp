@@ -101,4 +101,44 @@ CsvStep next_row(CsvReader& reader) {
     return CsvStep::row;
 }
 
+CsvStream csv_stream(BlockReader& source, std::string start) {
+    CsvStream stream;
+    stream.source = &source;
+    stream.buffer = std::move(start);
+    stream.reader = csv_reader(stream.buffer);
+    return stream;
+}
+
+CsvStep next_row(CsvStream& stream) {
+    // Room for the longest rows of real data many times over.
+    constexpr std::size_t low_water = 1 << 16;
+    CsvReader& reader = stream.reader;
+    std::string& buffer = stream.buffer;
+    const auto read_more = [&] {
+        stream.error = read_block(*stream.source, buffer);
+        reader.text = buffer;
+        return !stream.error;
+    };
+    if (stream.error) return CsvStep::end;
+    // The buffer may have moved with the stream since the last row.
+    reader.text = buffer;
+    if (!stream.source->at_end && buffer.size() - reader.position < low_water) {
+        // The rows before are done with: their text makes room for the next block.
+        buffer.erase(0, reader.position);
+        reader.position = 0;
+        if (!read_more()) return CsvStep::end;
+    }
+    for (;;) {
+        const std::size_t position = reader.position;
+        const std::size_t line = reader.line;
+        const CsvStep step = next_row(reader);
+        const bool may_go_on = step != CsvStep::row || reader.position >= buffer.size();
+        if (stream.source->at_end || !may_go_on) return step;
+        // The row may go on in the next block: read it again with that block.
+        reader.position = position;
+        reader.line = line;
+        if (!read_more()) return CsvStep::end;
+    }
+}
+
 }  // namespace napinavost::ranking

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ranking/files.hpp"
 
 namespace napinavost::ranking {
 
@@ -36,5 +39,18 @@ enum class CsvStep {
 
 CsvReader csv_reader(std::string_view text);
 CsvStep next_row(CsvReader& reader);
+
+// Rows of a file that arrives a block at a time: only the rows at hand stand
+// in memory. Fields stay valid until the next row is read.
+struct CsvStream {
+    BlockReader* source = nullptr;
+    std::string buffer;
+    CsvReader reader;
+    std::optional<std::string> error;  // a read that failed, naming the file; the rows end there
+};
+
+// A stream over the source, of which `start` has been read already.
+CsvStream csv_stream(BlockReader& source, std::string start);
+CsvStep next_row(CsvStream& stream);
 
 }  // namespace napinavost::ranking

@@ -4,8 +4,36 @@
 
 namespace napinavost::ranking {
 
-std::string csv_export(const Ranking& ranking, const std::vector<MatchRecord>& matches) {
-    std::string out = "rank,date,team1,team2,score1,score2,index,goals,order,competition\n";
+namespace {
+
+// Hands the text on whenever a piece has gathered, and what is left at the end.
+struct Pieces {
+    const TextSink& put;
+    std::string out;
+
+    void after_record() {
+        if (out.size() >= 1 << 16) flush();
+    }
+    void flush() {
+        put(out);
+        out.clear();
+    }
+};
+
+// The whole text of an export in one string.
+template <typename Write>
+std::string whole(Write write) {
+    std::string text;
+    write([&](std::string_view piece) { text += piece; });
+    return text;
+}
+
+}  // namespace
+
+void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
+               const TextSink& put) {
+    Pieces pieces{put, "rank,date,team1,team2,score1,score2,index,goals,order,competition\n"};
+    std::string& out = pieces.out;
     for (const RatedMatch& rated : ranking.rated) {
         const MatchRecord& match = matches[rated.match];
         out += std::to_string(rated.rank) + ',';
@@ -15,17 +43,20 @@ std::string csv_export(const Ranking& ranking, const std::vector<MatchRecord>& m
         out += ',';
         append_csv_field(out, match.team2);
         out += ',' + std::to_string(match.score1) + ',' + std::to_string(match.score2) + ',';
-        out.append(rated.text.view());
+        out.append(rated.text().view());
         out += ',' + goal_codes(match) + ',' + (match.uncertain ? "uncertain" : "exact") + ',';
         append_csv_field(out, match.competition);
         out += '\n';
+        pieces.after_record();
     }
-    return out;
+    pieces.flush();
 }
 
-std::string json_export(const Ranking& ranking, const std::vector<MatchRecord>& matches) {
-    std::string out =
-        "{\n  \"rated\": " + std::to_string(ranking.summary.rated) + ",\n  \"skipped\": {";
+void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
+                const TextSink& put) {
+    Pieces pieces{
+        put, "{\n  \"rated\": " + std::to_string(ranking.summary.rated) + ",\n  \"skipped\": {"};
+    std::string& out = pieces.out;
     bool first = true;
     for (SkipReason reason : reasons_in_export_order) {
         out += first ? "" : ", ";
@@ -47,13 +78,22 @@ std::string json_export(const Ranking& ranking, const std::vector<MatchRecord>& 
         out += ", \"score1\": " + std::to_string(match.score1);
         out += ", \"score2\": " + std::to_string(match.score2);
         // The same six-digit text as everywhere else, as a JSON number.
-        out += ", \"index\": " + std::string(rated.text.view());
+        out += ", \"index\": " + std::string(rated.text().view());
         out += ", \"goals\": \"" + goal_codes(match) + "\"";
         out += std::string(", \"order\": ") + (match.uncertain ? "\"uncertain\"" : "\"exact\"");
         out += ", \"competition\": " + json_string(match.competition) + "}";
+        pieces.after_record();
     }
     out += first ? "]\n}\n" : "\n  ]\n}\n";
-    return out;
+    pieces.flush();
+}
+
+std::string csv_export(const Ranking& ranking, const std::vector<MatchRecord>& matches) {
+    return whole([&](const TextSink& put) { write_csv(ranking, matches, put); });
+}
+
+std::string json_export(const Ranking& ranking, const std::vector<MatchRecord>& matches) {
+    return whole([&](const TextSink& put) { write_json(ranking, matches, put); });
 }
 
 }  // namespace napinavost::ranking

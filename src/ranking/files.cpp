@@ -15,21 +15,21 @@ std::string failure(const std::string& path, const char* what, int error) {
            std::strerror(error) + ")";
 }
 
-bool read_stream(std::FILE* stream, std::string& bytes) {
-    char block[64 * 1024];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, stream)) > 0) bytes.append(block, got);
-    return !std::ferror(stream);
-}
-
-bool write_stream(std::FILE* stream, std::string_view content) {
-    return std::fwrite(content.data(), 1, content.size(), stream) == content.size() &&
-           std::fflush(stream) == 0;
+// Writes the text as it comes and flushes it: the number of the first error, or 0.
+int write_stream(std::FILE* stream, const TextSource& write_text) {
+    int error = 0;
+    write_text([&](std::string_view piece) {
+        if (error == 0 && std::fwrite(piece.data(), 1, piece.size(), stream) != piece.size()) {
+            error = errno;
+        }
+    });
+    if (std::fflush(stream) != 0 && error == 0) error = errno;
+    return error;
 }
 
 // Writes everything and closes the file: the number of the first error, or 0.
-int write_and_close(std::FILE* file, std::string_view content) {
-    int error = write_stream(file, content) ? 0 : errno;
+int write_and_close(std::FILE* file, const TextSource& write_text) {
+    int error = write_stream(file, write_text);
     if (std::fclose(file) != 0 && error == 0) error = errno;
     return error;
 }
@@ -57,31 +57,15 @@ std::string written_file(const std::string& path) {
     return (code ? std::filesystem::absolute(target, code) : resolved).lexically_normal().string();
 }
 
-std::optional<std::string> read_whole_file(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    if (path == "-") {
-        if (!read_stream(stdin, bytes)) return failure(path, "citanie zlyhalo", errno);
-        return std::nullopt;
-    }
-    std::error_code code;
-    if (std::filesystem::is_directory(path, code)) {
-        return failure(path, "neda sa citat", EISDIR);
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return failure(path, "neda sa otvorit", errno);
-    // Room for the whole file at once, so the text is not copied as it grows.
-    if (const auto size = std::filesystem::file_size(path, code); !code) bytes.reserve(size);
-    const bool read = read_stream(file, bytes);
-    const int error = errno;
-    std::fclose(file);
-    if (!read) return failure(path, "citanie zlyhalo", error);
-    return std::nullopt;
+std::optional<std::string> write_whole_file(const std::string& path, std::string_view content) {
+    return write_file(path, [&](const TextSink& put) { put(content); });
 }
 
-std::optional<std::string> write_whole_file(const std::string& given, std::string_view content) {
+std::optional<std::string> write_file(const std::string& given, const TextSource& write_text) {
     if (given == "-") {
-        if (!write_stream(stdout, content))
-            return failure("standardny vystup", "zapis zlyhal", errno);
+        if (const int error = write_stream(stdout, write_text)) {
+            return failure("standardny vystup", "zapis zlyhal", error);
+        }
         return std::nullopt;
     }
     // A link stays and its file is replaced; messages name the file as given.
@@ -92,7 +76,7 @@ std::optional<std::string> write_whole_file(const std::string& given, std::strin
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (!file) return failure(given, "neda sa otvorit", errno);
-        if (const int error = write_and_close(file, content)) {
+        if (const int error = write_and_close(file, write_text)) {
             return failure(given, "zapis zlyhal", error);
         }
         return std::nullopt;
@@ -107,7 +91,7 @@ std::optional<std::string> write_whole_file(const std::string& given, std::strin
         if (!file && errno != EEXIST) break;
     }
     if (!file) return failure(given, "neda sa zapisat", errno);
-    int error = write_and_close(file, content);
+    int error = write_and_close(file, write_text);
     if (error == 0 && std::filesystem::is_regular_file(status)) {
         std::filesystem::permissions(temporary, status.permissions(), code);
         if (code) error = code.value();
@@ -118,6 +102,56 @@ std::optional<std::string> write_whole_file(const std::string& given, std::strin
         return failure(given, "zapis zlyhal", error);
     }
     return std::nullopt;
+}
+
+void CloseFile::operator()(std::FILE* file) const {
+    if (owned) std::fclose(file);
+}
+
+std::optional<std::string> open_blocks(const std::string& path, BlockReader& reader) {
+    reader = BlockReader{};
+    reader.path = path;
+    if (path == "-") {
+        reader.file = std::unique_ptr<std::FILE, CloseFile>(stdin, {false});
+        return std::nullopt;
+    }
+    std::error_code code;
+    if (std::filesystem::is_directory(path, code)) return failure(path, "neda sa citat", EISDIR);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return failure(path, "neda sa otvorit", errno);
+    reader.file = std::unique_ptr<std::FILE, CloseFile>(file, {true});
+    return std::nullopt;
+}
+
+std::optional<std::string> read_block(BlockReader& reader, std::string& text) {
+    constexpr std::size_t block = 1 << 20;
+    if (reader.at_end) return std::nullopt;
+    const std::size_t old_size = text.size();
+    text.resize(old_size + block);
+    const std::size_t got = std::fread(text.data() + old_size, 1, block, reader.file.get());
+    text.resize(old_size + got);
+    if (got < block) {
+        if (std::ferror(reader.file.get())) return failure(reader.path, "citanie zlyhalo", errno);
+        reader.at_end = true;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> read_rest(BlockReader& reader, std::string& text) {
+    text.reserve(text.size() + bytes_left(reader));
+    while (!reader.at_end) {
+        if (auto error = read_block(reader, text)) return error;
+    }
+    return std::nullopt;
+}
+
+std::size_t bytes_left(const BlockReader& reader) {
+    if (reader.path == "-" || !reader.file) return 0;
+    std::error_code code;
+    const auto size = std::filesystem::file_size(reader.path, code);
+    const long at = std::ftell(reader.file.get());
+    if (code || at < 0 || size < static_cast<std::uintmax_t>(at)) return 0;
+    return static_cast<std::size_t>(size - static_cast<std::uintmax_t>(at));
 }
 
 std::string_view without_byte_order_mark(std::string_view text) {

@@ -1,20 +1,18 @@
 #include "ranking/international.hpp"
 
 #include <algorithm>
-#include <span>
 
-#include "ranking/csv.hpp"
 #include "ranking/match_keys.hpp"
 
 namespace napinavost::ranking {
 
 namespace {
 
-std::string position(std::string_view file, std::size_t line) {
+std::string position(const char* file, std::size_t line) {
     return std::string(file) + ":" + std::to_string(line);
 }
 
-Place place_of(std::string_view file, std::size_t line) {
+Place place_of(const char* file, std::size_t line) {
     return {file, static_cast<std::uint32_t>(line), 0};
 }
 
@@ -25,66 +23,100 @@ std::optional<bool> truth(std::string_view text) {
     return std::nullopt;
 }
 
-// Reads the header and then every row with the header's number of fields;
-// `columns` gets the position of each wanted column.
+// Reads the header and then every row with the header's number of fields,
+// handing on the wanted columns in their order.
 template <typename OnRow>
-std::optional<std::string> read_table(std::string_view text, std::string_view file,
+std::optional<std::string> read_table(CsvStream& rows, const char* file,
                                       std::span<const std::string_view> wanted, OnRow on_row) {
-    CsvReader reader = csv_reader(text);
-    CsvStep step = next_row(reader);
-    if (step == CsvStep::end) return position(file, 1) + ": prazdny subor, chyba hlavicka";
-    if (step == CsvStep::unterminated_quote) {
-        return position(file, reader.row_line) + ": neukoncene uvodzovky";
-    }
-    std::vector<std::size_t> columns;
-    for (std::string_view name : wanted) {
-        std::size_t found = reader.fields.size();
-        for (std::size_t i = 0; i < reader.fields.size(); ++i) {
-            if (reader.fields[i] == name) found = i;
+    const auto failed = [&](CsvStep step) -> std::optional<std::string> {
+        if (rows.error) return rows.error;
+        if (step == CsvStep::unterminated_quote) {
+            return position(file, rows.reader.row_line) + ": neukoncene uvodzovky";
         }
-        if (found == reader.fields.size()) {
-            return position(file, reader.row_line) + ": v hlavicke chyba stlpec " +
+        return std::nullopt;
+    };
+    CsvStep step = next_row(rows);
+    if (auto error = failed(step)) return error;
+    if (step == CsvStep::end) return position(file, 1) + ": prazdny subor, chyba hlavicka";
+    std::vector<std::size_t> columns;
+    const std::vector<std::string_view>& header = rows.reader.fields;
+    for (std::string_view name : wanted) {
+        const auto found = std::find(header.begin(), header.end(), name);
+        if (found == header.end()) {
+            return position(file, rows.reader.row_line) + ": v hlavicke chyba stlpec " +
                    std::string(name);
         }
-        columns.push_back(found);
+        columns.push_back(static_cast<std::size_t>(found - header.begin()));
     }
-    const std::size_t width = reader.fields.size();
+    const std::size_t width = header.size();
     std::vector<std::string_view> row(wanted.size());
-    while ((step = next_row(reader)) == CsvStep::row) {
-        if (reader.fields.size() != width) {
-            return position(file, reader.row_line) + ": riadok ma " +
-                   std::to_string(reader.fields.size()) + " poli, hlavicka " +
-                   std::to_string(width);
+    while ((step = next_row(rows)) == CsvStep::row) {
+        const std::vector<std::string_view>& fields = rows.reader.fields;
+        if (fields.size() != width) {
+            return position(file, rows.reader.row_line) + ": riadok ma " +
+                   std::to_string(fields.size()) + " poli, hlavicka " + std::to_string(width);
         }
-        for (std::size_t i = 0; i < columns.size(); ++i) row[i] = reader.fields[columns[i]];
-        on_row(row, reader.row_line);
+        for (std::size_t i = 0; i < columns.size(); ++i) row[i] = fields[columns[i]];
+        on_row(row, rows.reader.row_line);
     }
-    if (step == CsvStep::unterminated_quote) {
-        return position(file, reader.row_line) + ": neukoncene uvodzovky";
-    }
-    return std::nullopt;
+    return failed(step);
 }
 
-// At most one row a line: enough room for every row, so nothing grows while reading.
-std::size_t lines_in(std::string_view text) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+// How many rows a file is likely to hold, going by the rows of the data set:
+// a table sized for them never has to grow.
+std::size_t rows_expected(const CsvStream& rows) {
+    return (rows.buffer.size() + bytes_left(*rows.source)) / 48;
+}
+
+// A stream over text that is all there.
+struct WholeText {
+    explicit WholeText(std::string_view text) {
+        source.at_end = true;
+        stream = csv_stream(source, std::string(text));
+    }
+    BlockReader source;
+    CsvStream stream;
+};
+
+// The score a results row gives, or the fault it has instead.
+void read_score(MatchRecord& match, TextStore& text, std::string_view home_score,
+                std::string_view away_score) {
+    const auto home = whole_number(home_score);
+    const auto away = whole_number(away_score);
+    if (home_score == "NA" || away_score == "NA" || home_score.empty() || away_score.empty()) {
+        note_fault(match, SkipReason::no_score);
+    } else if (!home) {
+        note_invalid(match, text, "home_score", home_score);
+    } else if (!away) {
+        note_invalid(match, text, "away_score", away_score);
+    } else {
+        match.score1 = *home;
+        match.score2 = *away;
+    }
 }
 
 }  // namespace
 
-std::optional<std::string> read_goalscorers(std::string_view text, std::string_view file,
-                                            std::vector<MatchRecord>& matches) {
-    // Positions are counted from this file's first match on.
+std::optional<std::string> read_goalscorers(CsvStream& rows, const char* file, std::uint16_t input,
+                                            TextStore& text, std::vector<MatchRecord>& matches) {
     const std::size_t first = matches.size();
-    std::vector<MatchRecord> own;
-    own.reserve(lines_in(text) / 2 + 1);
-    KeyTable table = key_table(own, lines_in(text) / 2 + 1);
+    // Room for every match at once: growing the table would look up every record again.
+    KeyTable table = key_table(matches, rows_expected(rows));
     std::size_t current = no_match;
     // What the order check needs of the current match's latest goal.
     int latest_minute = -1;  // -1: unknown
     bool latest_second_team = false;
+    // The current match's goals, handed over whole when its rows end: a
+    // vector grown goal by goal would hold a third more than it needs.
+    std::vector<Goal> goals;
+    const auto hand_over = [&] {
+        if (current == no_match) return;
+        std::vector<Goal>& kept = matches[current].goals;
+        kept.insert(kept.end(), goals.begin(), goals.end());
+        goals.clear();
+    };
     auto error = read_table(
-        text, file, goalscorers_columns,
+        rows, file, goalscorers_columns,
         [&](const std::vector<std::string_view>& row, std::size_t line) {
             const std::string_view date = row[0], home = row[1], away = row[2], team = row[3];
             const auto found = table.find(MatchKey{date, home, away});
@@ -92,23 +124,25 @@ std::optional<std::string> read_goalscorers(std::string_view text, std::string_v
             if (at == no_match) {
                 MatchRecord match;
                 match.place = place_of(file, line);
-                match.date = date;
-                match.team1 = home;
-                match.team2 = away;
-                check_date_and_teams(match);
-                at = own.size();
-                own.push_back(std::move(match));
+                match.input = input;
+                match.date = text.keep(date);
+                match.team1 = text.name(home);
+                match.team2 = text.name(away);
+                check_date_and_teams(match, text);
+                at = matches.size();
+                matches.push_back(std::move(match));
                 table.insert(static_cast<std::uint32_t>(at));
             } else if (at != current) {
                 // Rows that come back to a match after another one's cannot say
                 // whether they are the same match or another one on that day.
-                note_fault(own[at], SkipReason::ambiguous_match);
+                note_fault(matches[at], SkipReason::ambiguous_match);
             }
-            MatchRecord& match = own[at];
             if (at != current) {
+                hand_over();
                 current = at;
                 latest_minute = -1;
             }
+            MatchRecord& match = matches[at];
 
             Goal goal;
             if (team == home) {
@@ -119,18 +153,19 @@ std::optional<std::string> read_goalscorers(std::string_view text, std::string_v
                 note_fault(match, SkipReason::team_not_in_match);
                 return;
             }
-            goal.scorer = row[4];
+            goal.scorer = text.name(row[4]);
             const auto own_goal = truth(row[6]);
             const auto penalty = truth(row[7]);
-            if (!own_goal) note_invalid(match, "own_goal", row[6]);
-            if (!penalty) note_invalid(match, "penalty", row[7]);
+            if (!own_goal) note_invalid(match, text, "own_goal", row[6]);
+            if (!penalty) note_invalid(match, text, "penalty", row[7]);
             goal.own_goal = own_goal.value_or(false);
             goal.penalty = penalty.value_or(false);
 
             // The rows give the order; the minutes only say how sure it is.
-            const std::optional<int> minute = whole_number(row[5]);
-            if (minute) goal.minute = row[5];
-            const bool first_goal = match.goals.empty();
+            std::optional<int> minute = whole_number(row[5]);
+            if (minute && !fits_goal_time(*minute, 0)) minute.reset();
+            if (minute) goal.minute = static_cast<std::uint16_t>(*minute);
+            const bool first_goal = goals.empty() && match.goals.empty();
             if (!minute) {
                 match.uncertain = true;
             } else if (!first_goal && latest_minute >= 0 &&
@@ -140,107 +175,105 @@ std::optional<std::string> read_goalscorers(std::string_view text, std::string_v
             }
             latest_minute = minute.value_or(-1);
             latest_second_team = goal.second_team;
-            match.goals.push_back(std::move(goal));
+            goals.push_back(goal);
         });
-    if (error) return error;
-    matches.reserve(first + own.size());
-    for (MatchRecord& match : own) {
-        // Until a results row says otherwise, the score is the count of its goals.
-        const auto [home, away] = goals_per_team(match.goals);
-        match.score1 = home;
-        match.score2 = away;
-        matches.push_back(std::move(match));
+    hand_over();
+    // Until a results row says otherwise, a match's score is the count of its goals.
+    for (std::size_t i = first; i < matches.size(); ++i) {
+        std::tie(matches[i].score1, matches[i].score2) = goals_per_team(matches[i].goals);
     }
-    return std::nullopt;
+    return error;
 }
 
-std::optional<std::string> read_results(std::string_view text, std::string_view file,
-                                        std::vector<MatchRecord>& rows) {
-    const std::size_t first = rows.size();
-    rows.reserve(first + lines_in(text));
-    KeyTable table = key_table(rows, lines_in(text));
-    return read_table(text, file, results_columns,
-                      [&](const std::vector<std::string_view>& row, std::size_t line) {
-                          MatchRecord match;
-                          match.place = place_of(file, line);
-                          match.date = row[0];
-                          match.team1 = row[1];
-                          match.team2 = row[2];
-                          match.competition = row[5];
-                          check_date_and_teams(match);
-                          const std::string_view home_score = row[3], away_score = row[4];
-                          const auto home = whole_number(home_score);
-                          const auto away = whole_number(away_score);
-                          if (home_score == "NA" || away_score == "NA" || home_score.empty() ||
-                              away_score.empty()) {
-                              note_fault(match, SkipReason::no_score);
-                          } else if (!home) {
-                              note_invalid(match, "home_score", home_score);
-                          } else if (!away) {
-                              note_invalid(match, "away_score", away_score);
-                          } else {
-                              match.score1 = *home;
-                              match.score2 = *away;
-                          }
-                          const auto found = table.find(key_of(match));
-                          if (found != table.end()) {
-                              // No row can say which of them the goals belong to.
-                              note_fault(match, SkipReason::ambiguous_match);
-                              note_fault(rows[*found], SkipReason::ambiguous_match);
-                          }
-                          rows.push_back(std::move(match));
-                          if (found == table.end())
-                              table.insert(static_cast<std::uint32_t>(rows.size() - 1));
-                      });
+std::optional<std::string> read_results(CsvStream& rows, const char* file, std::uint16_t input,
+                                        std::span<const InputRecords> goal_rows, TextStore& text,
+                                        std::vector<MatchRecord>& matches) {
+    // The goal-row matches of each file, found by date and teams.
+    std::vector<KeyTable> goal_tables;
+    for (const InputRecords& records : goal_rows) {
+        goal_tables.push_back(key_table(matches, records.end - records.first));
+        for (std::size_t i = records.first; i < records.end; ++i) {
+            goal_tables.back().insert(static_cast<std::uint32_t>(i));
+        }
+    }
+    // Each date and teams a row has named, with the first record it went to.
+    KeyTable named = key_table(matches, rows_expected(rows));
+    const auto each_with_key = [&](const MatchKey& key, auto action) {
+        for (const KeyTable& table : goal_tables) {
+            if (const auto found = table.find(key); found != table.end()) action(matches[*found]);
+        }
+    };
+    auto error =
+        read_table(rows, file, results_columns,
+                   [&](const std::vector<std::string_view>& row, std::size_t line) {
+                       const MatchKey key{row[0], row[1], row[2]};
+                       if (const auto found = named.find(key); found != named.end()) {
+                           // No row can say which of them the goals belong to.
+                           each_with_key(key, [](MatchRecord& match) {
+                               note_fault(match, SkipReason::ambiguous_match);
+                           });
+                           note_fault(matches[*found], SkipReason::ambiguous_match);
+                       }
+                       MatchRecord match;
+                       match.place = place_of(file, line);
+                       match.input = input;
+                       match.date = text.keep(row[0]);
+                       match.team1 = text.name(row[1]);
+                       match.team2 = text.name(row[2]);
+                       match.competition = text.name(row[5]);
+                       check_date_and_teams(match, text);
+                       read_score(match, text, row[3], row[4]);
+                       const bool ambiguous = named.contains(key);
+                       if (ambiguous) note_fault(match, SkipReason::ambiguous_match);
+
+                       std::size_t joined = no_match;
+                       if (!ambiguous) {
+                           each_with_key(key, [&](MatchRecord& from_rows) {
+                               from_rows.goal_rows_file = from_rows.place.file;
+                               from_rows.goal_rows_line = from_rows.place.line;
+                               from_rows.place = match.place;
+                               from_rows.competition = match.competition;
+                               from_rows.score1 = match.score1;
+                               from_rows.score2 = match.score2;
+                               if (match.skipped) note_fault(from_rows, *match.skipped);
+                               if (from_rows.fault.empty()) from_rows.fault = match.fault;
+                               if (goals_per_team(from_rows.goals) !=
+                                   std::pair(from_rows.score1, from_rows.score2)) {
+                                   note_fault(from_rows, SkipReason::goals_do_not_match_score);
+                               }
+                               if (joined == no_match) {
+                                   joined = static_cast<std::size_t>(&from_rows - matches.data());
+                               }
+                           });
+                       }
+                       if (joined != no_match) {
+                           named.insert(static_cast<std::uint32_t>(joined));
+                           return;
+                       }
+                       if (!match.skipped) {
+                           if (match.score1 > 0 && match.score2 > 0) {
+                               note_fault(match, SkipReason::no_goal_order);
+                           } else {
+                               goals_from_score(match);
+                           }
+                       }
+                       matches.push_back(std::move(match));
+                       if (!ambiguous) named.insert(static_cast<std::uint32_t>(matches.size() - 1));
+                   });
+    return error;
 }
 
-void join_results(std::span<std::vector<MatchRecord>* const> goal_files,
-                  std::vector<MatchRecord>& rows) {
-    KeyTable table = key_table(rows, rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) table.insert(static_cast<std::uint32_t>(i));
-    std::vector<bool> taken(rows.size(), false);
-    for (std::vector<MatchRecord>* goal_matches : goal_files) {
-        for (MatchRecord& from_rows : *goal_matches) {
-            const auto found = table.find(key_of(from_rows));
-            if (found == table.end()) continue;
-            taken[*found] = true;
-            const MatchRecord& row = rows[*found];
-            MatchRecord match;
-            match.place = row.place;
-            match.goal_rows = from_rows.place;
-            match.date = row.date;
-            match.team1 = row.team1;
-            match.team2 = row.team2;
-            match.competition = row.competition;
-            match.score1 = row.score1;
-            match.score2 = row.score2;
-            match.skipped = row.skipped;
-            match.fault = row.fault;
-            if (from_rows.skipped) note_fault(match, *from_rows.skipped);
-            if (match.fault.empty()) match.fault = std::move(from_rows.fault);
-            match.uncertain = from_rows.uncertain;
-            match.goals = std::move(from_rows.goals);
-            if (goals_per_team(match.goals) != std::pair(match.score1, match.score2)) {
-                note_fault(match, SkipReason::goals_do_not_match_score);
-            }
-            from_rows = std::move(match);
-        }
-    }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (taken[i]) continue;
-        MatchRecord& match = rows[i];
-        if (!match.skipped) {
-            if (match.score1 > 0 && match.score2 > 0) {
-                note_fault(match, SkipReason::no_goal_order);
-            } else {
-                goals_from_score(match);
-            }
-        }
-        if (kept != i) rows[kept] = std::move(match);
-        ++kept;
-    }
-    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end());
+std::optional<std::string> read_goalscorers(std::string_view rows, const char* file,
+                                            TextStore& text, std::vector<MatchRecord>& matches) {
+    WholeText whole(rows);
+    return read_goalscorers(whole.stream, file, 0, text, matches);
+}
+
+std::optional<std::string> read_results(std::string_view rows, const char* file, TextStore& text,
+                                        std::vector<MatchRecord>& matches) {
+    WholeText whole(rows);
+    const InputRecords goal_rows[] = {{0, matches.size()}};
+    return read_results(whole.stream, file, 1, goal_rows, text, matches);
 }
 
 }  // namespace napinavost::ranking

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ranking/csv.hpp"
 #include "ranking/match_record.hpp"
 
 namespace napinavost::ranking {
@@ -17,25 +19,34 @@ inline constexpr std::string_view results_columns[] = {"date",       "home_team"
                                                        "home_score", "away_score", "tournament",
                                                        "city",       "country",    "neutral"};
 
-// Each returns an error message naming the file and line, or nothing. The
-// file's name must outlive the records read (see Place).
+// Where the records of one input stand among all records.
+struct InputRecords {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
+// Each reads the rows of one input, names its records' places after `file`
+// (which must outlive them) and their input after `input`, and returns an
+// error message naming the file and line, or nothing.
 
 // One match per date and teams of a goalscorers.csv file, in the order of its
 // first row, scored by its rows. A match's rows stand together: rows that
 // continue a match after another match's rows make it ambiguous.
-std::optional<std::string> read_goalscorers(std::string_view text, std::string_view file,
-                                            std::vector<MatchRecord>& matches);
+std::optional<std::string> read_goalscorers(CsvStream& rows, const char* file, std::uint16_t input,
+                                            TextStore& text, std::vector<MatchRecord>& matches);
 
-// One match per row of a results.csv file; a date and teams that stand on
-// several rows are ambiguous on each.
-std::optional<std::string> read_results(std::string_view text, std::string_view file,
-                                        std::vector<MatchRecord>& rows);
+// The rows of a results.csv file. A row whose date and teams the goal rows
+// name gives those matches its score, competition and place, and the goal
+// rows stay where they stand; any other row is a match of its own. A date and
+// teams on several rows are ambiguous on each.
+std::optional<std::string> read_results(CsvStream& rows, const char* file, std::uint16_t input,
+                                        std::span<const InputRecords> goal_rows, TextStore& text,
+                                        std::vector<MatchRecord>& matches);
 
-// Gives each goal-row match its results row: the score, the competition and
-// the row's place, and the goals from the rows. The results rows that no
-// goal-row match took are left in `rows`, each a match of its own; the others
-// are removed.
-void join_results(std::span<std::vector<MatchRecord>* const> goal_files,
-                  std::vector<MatchRecord>& rows);
+// The same on text that is all there, for the readers' own tests and fuzzing.
+std::optional<std::string> read_goalscorers(std::string_view rows, const char* file,
+                                            TextStore& text, std::vector<MatchRecord>& matches);
+std::optional<std::string> read_results(std::string_view rows, const char* file, TextStore& text,
+                                        std::vector<MatchRecord>& matches);
 
 }  // namespace napinavost::ranking

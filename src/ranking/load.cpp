@@ -1,5 +1,7 @@
 #include "ranking/load.hpp"
 
+#include <tuple>
+
 #include "ranking/csv.hpp"
 #include "ranking/files.hpp"
 #include "ranking/international.hpp"
@@ -31,23 +33,43 @@ Layout layout_of(std::string_view text) {
     return Layout::unknown;
 }
 
-std::optional<std::string> read_input(const Input& input, std::vector<MatchRecord>& matches,
-                                      bool& goal_rows) {
-    std::string bytes;
-    if (auto error = read_whole_file(input.path, bytes)) return error;
-    const std::string_view name = input_name(input);
-    const std::string_view text = without_byte_order_mark(bytes);
-    if (input.results) return read_results(text, name, matches);
-    switch (layout_of(text)) {
-        case Layout::openfootball:
-            return read_openfootball(text, name, matches);
-        case Layout::goalscorers:
-            goal_rows = true;
-            return read_goalscorers(text, name, matches);
-        case Layout::results:
-            return std::string(name) + ": toto je results.csv, zadajte ho volbou --results";
-        case Layout::unknown:
-            break;
+// The inputs' records where they are being gathered.
+struct Reading {
+    TextStore& text;
+    std::vector<MatchRecord>& matches;
+    std::vector<InputRecords> goal_rows;
+};
+
+// A first guess at how many records a file of this many bytes holds, high
+// rather than low: memory only reserved is never touched.
+std::size_t records_in(std::size_t bytes) { return bytes / 32; }
+
+std::optional<std::string> read_input(const Input& input, std::uint16_t number, Reading& reading) {
+    BlockReader source;
+    if (auto error = open_blocks(input.path, source)) return error;
+    std::string start;
+    if (auto error = read_block(source, start)) return error;
+    if (start.starts_with("\xEF\xBB\xBF")) start.erase(0, 3);
+    const char* name = input_name(input);
+    std::vector<MatchRecord>& matches = reading.matches;
+    matches.reserve(matches.size() + records_in(start.size() + bytes_left(source)));
+    const Layout layout = input.results ? Layout::results : layout_of(start);
+    if (layout == Layout::openfootball) {
+        if (auto error = read_rest(source, start)) return error;
+        return read_openfootball(start, name, reading.text, matches);
+    }
+    CsvStream rows = csv_stream(source, std::move(start));
+    if (layout == Layout::goalscorers) {
+        const std::size_t first = matches.size();
+        auto error = read_goalscorers(rows, name, number, reading.text, matches);
+        reading.goal_rows.push_back({first, matches.size()});
+        return error;
+    }
+    if (input.results) {
+        return read_results(rows, name, number, reading.goal_rows, reading.text, matches);
+    }
+    if (layout == Layout::results) {
+        return std::string(name) + ": toto je results.csv, zadajte ho volbou --results";
     }
     return std::string(name) + ": nie je zapasovy JSON openfootball ani goalscorers.csv";
 }
@@ -66,55 +88,63 @@ bool agree(const MatchRecord& a, const MatchRecord& b) {
 
 }  // namespace
 
-std::string_view input_name(const Input& input) {
-    return input.path == "-" ? std::string_view("standardny vstup") : std::string_view(input.path);
+const char* input_name(const Input& input) {
+    return input.path == "-" ? "standardny vstup" : input.path.c_str();
 }
 
-std::optional<std::string> load_matches(std::span<const Input> inputs,
+std::optional<std::string> load_matches(std::span<const Input> inputs, TextStore& text,
                                         std::vector<MatchRecord>& matches) {
-    std::vector<std::vector<MatchRecord>> read(inputs.size());
-    std::vector<std::vector<MatchRecord>*> goal_files;
-    std::vector<MatchRecord>* results = nullptr;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        bool goal_rows = false;
-        if (auto error = read_input(inputs[i], read[i], goal_rows)) return error;
-        if (goal_rows) goal_files.push_back(&read[i]);
-        if (inputs[i].results) results = &read[i];
-    }
-    if (results) join_results(goal_files, *results);
-    std::size_t total = 0;
-    for (const auto& file : read) total += file.size();
     matches.clear();
-    matches.reserve(total);
-    for (auto& file : read) {
-        for (MatchRecord& match : file) matches.push_back(std::move(match));
-        file = {};
+    Reading reading{text, matches, {}};
+    // Goal rows first: the results rows give them their scores as they are read.
+    for (const bool results : {false, true}) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            if (inputs[i].results != results) continue;
+            const std::size_t first = matches.size();
+            if (auto error = read_input(inputs[i], static_cast<std::uint16_t>(i), reading)) {
+                return error;
+            }
+            for (std::size_t m = first; m < matches.size(); ++m) {
+                matches[m].input = static_cast<std::uint16_t>(i);
+            }
+        }
     }
     merge_duplicates(matches);
     return std::nullopt;
 }
 
 void merge_duplicates(std::vector<MatchRecord>& matches) {
-    KeyTable table = key_table(matches, matches.size());
+    // The record of the input given first stands, in command-line order.
+    const auto given_earlier = [&](std::size_t a, std::size_t b) {
+        return std::tie(matches[a].input, a) < std::tie(matches[b].input, b);
+    };
+    const auto rated = std::count_if(matches.begin(), matches.end(),
+                                     [](const MatchRecord& match) { return !match.skipped; });
+    KeyTable standing = key_table(matches, static_cast<std::size_t>(rated));
     for (std::size_t i = 0; i < matches.size(); ++i) {
         MatchRecord& match = matches[i];
         if (match.skipped) continue;
-        const auto [found, added] = table.insert(static_cast<std::uint32_t>(i));
+        const auto [found, added] = standing.insert(static_cast<std::uint32_t>(i));
         if (added) continue;
         MatchRecord& first = matches[*found];
-        match.same_as = *found;
-        first.same_as = *found;
         if (first.skipped == SkipReason::sources_disagree || !agree(first, match)) {
-            // Each record of the match names the first, so that every place can be told.
             first.skipped = SkipReason::sources_disagree;
             match.skipped = SkipReason::sources_disagree;
+        } else if (given_earlier(i, *found)) {
+            first.merged = true;
+            standing.erase(found);
+            standing.insert(static_cast<std::uint32_t>(i));
         } else {
             match.merged = true;
         }
     }
-    // A record merged before its match turned out to disagree disagrees too.
+    // Every record of a match read more than once names the one that stands;
+    // where they disagree, each skipped record can tell the others' places.
     for (MatchRecord& match : matches) {
-        if (match.merged && matches[match.same_as].skipped == SkipReason::sources_disagree) {
+        if (!match.merged && match.skipped != SkipReason::sources_disagree) continue;
+        const std::uint32_t stands = *standing.find(key_of(match));
+        match.same_as = stands;
+        if (match.merged && matches[stands].skipped == SkipReason::sources_disagree) {
             match.merged = false;
             match.skipped = SkipReason::sources_disagree;
         }

@@ -16,17 +16,18 @@ struct Input {
     bool results = false;
 };
 
-// The name that messages and records give an input.
-std::string_view input_name(const Input& input);
+// The name that messages and records give an input; it lives as long as the input.
+const char* input_name(const Input& input);
 
 // Reads every input, each told apart by its content, and makes one record per
 // match: goal rows joined with their results rows, one-sided scores given
-// their goals, and a match read more than once merged into its first record
-// where the records agree, or skipped on each where they do not. The records
-// stand in the order of the inputs, and within an input in the order read;
-// they hold views of the inputs' names, which must outlive them. An error
-// message names the file, or nothing.
-std::optional<std::string> load_matches(std::span<const Input> inputs,
+// their goals, and a match read more than once merged into the record of the
+// input given first where the records agree, or skipped on each where they do
+// not. The records stand in the order read: the match files in the order
+// given, then the results rows that no goal row names. They hold views of the
+// inputs' names and of `text`, which must outlive them. An error message
+// names the file, or nothing.
+std::optional<std::string> load_matches(std::span<const Input> inputs, TextStore& text,
                                         std::vector<MatchRecord>& matches);
 
 // Merges records of one match read more than once (see load_matches).

@@ -38,13 +38,35 @@ std::string place_text(const Place& place) {
     return std::string(place.file) + ", zapas " + std::to_string(place.match);
 }
 
+std::optional<Place> goal_rows_place(const MatchRecord& match) {
+    if (!match.goal_rows_file) return std::nullopt;
+    return Place{match.goal_rows_file, match.goal_rows_line, 0};
+}
+
+std::string minute_text(const Goal& goal) {
+    if (goal.minute == unknown_minute) return "";
+    std::string text = std::to_string(goal.minute);
+    if (goal.added > 0) text += "+" + std::to_string(goal.added);
+    return text;
+}
+
+bool fits_goal_time(std::int64_t minute, std::int64_t added) {
+    return minute >= 0 && minute < unknown_minute && added >= 0 && added < 0x10000;
+}
+
+std::string match_name(const MatchRecord& match) {
+    return std::string(match.team1) + " - " + std::string(match.team2);
+}
+
 void note_fault(MatchRecord& match, SkipReason reason) {
     if (!match.skipped || reason < *match.skipped) match.skipped = reason;
 }
 
-void note_invalid(MatchRecord& match, std::string_view field, std::string_view found) {
+void note_invalid(MatchRecord& match, TextStore& text, std::string_view field,
+                  std::string_view found) {
     note_fault(match, SkipReason::invalid_match);
-    if (match.fault.empty()) match.fault = std::string(field) + ": " + std::string(found);
+    if (match.fault.empty())
+        match.fault = text.name(std::string(field) + ": " + std::string(found));
 }
 
 bool is_date(std::string_view text) {
@@ -62,16 +84,16 @@ bool is_date(std::string_view text) {
     return day <= days_in_month[month - 1] + (month == 2 && leap);
 }
 
-void check_date_and_teams(MatchRecord& match) {
+void check_date_and_teams(MatchRecord& match, TextStore& text) {
     if (match.date.empty()) {
-        note_invalid(match, "date", "chyba");
+        note_invalid(match, text, "date", "chyba");
     } else if (!is_date(match.date)) {
-        note_invalid(match, "date", match.date);
+        note_invalid(match, text, "date", match.date);
     }
-    if (match.team1.empty()) note_invalid(match, "team1", "chyba");
-    if (match.team2.empty()) note_invalid(match, "team2", "chyba");
+    if (match.team1.empty()) note_invalid(match, text, "team1", "chyba");
+    if (match.team2.empty()) note_invalid(match, text, "team2", "chyba");
     if (!match.team1.empty() && same_ignoring_ascii_case(match.team1, match.team2)) {
-        note_invalid(match, "team2", "rovnaky tim ako team1");
+        note_invalid(match, text, "team2", "rovnaky tim ako team1");
     }
 }
 

@@ -9,20 +9,31 @@
 #include <utility>
 #include <vector>
 
+#include "ranking/text_store.hpp"
+
 namespace napinavost::ranking {
 
-// One goal as the data gives it.
+constexpr std::uint16_t unknown_minute = 0xFFFF;
+
+// One goal as the data gives it. The scorer's name is held by the records'
+// TextStore. A minute past the range of the field is no time in a match.
 struct Goal {
-    bool second_team = false;  // the goal code: false for team1, true for team2
-    std::string minute;        // as written in the data ("45+1", "90"), empty when unknown
-    std::string scorer;
+    std::string_view scorer;
+    std::uint16_t minute = unknown_minute;  // as the data gives it, without added time
+    std::uint16_t added = 0;                // added time: 1 for "45+1"
+    bool second_team = false;               // the goal code: false for team1, true for team2
     bool penalty = false;
     bool own_goal = false;
 };
 
+// The minute as the data writes it, "45+1" or "90"; empty when unknown.
+std::string minute_text(const Goal& goal);
+// Whether a minute and its added time fit a goal's fields.
+bool fits_goal_time(std::int64_t minute, std::int64_t added);
+
 // Why a match could not be rated. The order is the order of precedence when a
 // match has several faults.
-enum class SkipReason {
+enum class SkipReason : std::uint8_t {
     invalid_match,
     ambiguous_match,
     no_score,
@@ -52,10 +63,10 @@ std::string_view reason_key(SkipReason reason);
 std::string_view reason_text(SkipReason reason);
 
 // Where a match stands in its file: the line of its first CSV row, or its
-// number among the matches of a JSON file. The file's name is a view of the
-// name the reader was given, which its caller keeps for as long as the records.
+// number among the matches of a JSON file. The file's name is the one the
+// reader was given, which its caller keeps for as long as the records.
 struct Place {
-    std::string_view file;
+    const char* file = "";
     std::uint32_t line = 0;
     std::uint32_t match = 0;
 };
@@ -63,39 +74,51 @@ struct Place {
 // "file:line" or "file, zapas N".
 std::string place_text(const Place& place);
 
-constexpr std::size_t no_match = static_cast<std::size_t>(-1);
+constexpr std::uint32_t no_match = static_cast<std::uint32_t>(-1);
 
 // A match read from a data file, rated or not. `score1` and `score2` are the
-// final score (after extra time, without a shoot-out) when it is known.
+// final score (after extra time, without a shoot-out) when it is known. Its
+// text is held by a TextStore, or by whoever made the record.
 struct MatchRecord {
     Place place;
-    Place goal_rows;   // where its goal rows start, when they stand in another file
-    std::string date;  // YYYY-MM-DD
-    std::string team1;
-    std::string team2;
-    std::string competition;
-    int score1 = 0;
-    int score2 = 0;
+    // Where its goal rows start, when they stand in another file: the file
+    // and the line, kept apart to keep the record small.
+    const char* goal_rows_file = nullptr;
+    std::string_view date;  // YYYY-MM-DD
+    std::string_view team1;
+    std::string_view team2;
+    std::string_view competition;
+    std::string_view fault;   // for invalid match data: the field and what it held
     std::vector<Goal> goals;  // in the order they fell
-    bool uncertain = false;   // the data cannot tell the order of some goals
-    std::optional<SkipReason> skipped;
-    std::string fault;  // for invalid match data: the field and what it held
-    // Among records of one match read more than once: the first of them.
+    std::int32_t score1 = 0;
+    std::int32_t score2 = 0;
+    std::uint32_t goal_rows_line = 0;
+    // Among records of one match read more than once: the one that stands.
     // A record that agrees with it is merged into it and neither rated nor skipped.
-    std::size_t same_as = no_match;
+    std::uint32_t same_as = no_match;
+    std::uint16_t input = 0;  // which input it was read from, in the order given
+    bool uncertain = false;   // the data cannot tell the order of some goals
     bool merged = false;
+    std::optional<SkipReason> skipped;
 };
+
+// Where the goal rows of a match stand that a results row gave its score, if anywhere.
+std::optional<Place> goal_rows_place(const MatchRecord& match);
+
+// "team1 - team2".
+std::string match_name(const MatchRecord& match);
 
 // The first of several faults, by precedence.
 void note_fault(MatchRecord& match, SkipReason reason);
 // Invalid match data, saying which field held what; the first such detail stays.
-void note_invalid(MatchRecord& match, std::string_view field, std::string_view found);
+void note_invalid(MatchRecord& match, TextStore& text, std::string_view field,
+                  std::string_view found);
 
 // Whether the text is a real calendar date of the form YYYY-MM-DD.
 bool is_date(std::string_view text);
 
 // Checks the date and both teams of a record; a fault names the field.
-void check_date_and_teams(MatchRecord& match);
+void check_date_and_teams(MatchRecord& match, TextStore& text);
 
 // A whole non-negative number in decimal that fits an int, and nothing else.
 std::optional<int> whole_number(std::string_view text);

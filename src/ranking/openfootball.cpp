@@ -80,81 +80,81 @@ std::optional<std::int64_t> non_negative_integer(const json& value) {
 }
 
 // A team is a name, or an object with a name and a code.
-void read_team(const json& match, const char* key, std::string& team, MatchRecord& record) {
+void read_team(const json& match, const char* key, std::string_view& team, MatchRecord& record,
+               TextStore& store) {
     const auto it = match.find(key);
     if (it == match.end()) return;
     if (it->is_string()) {
-        team = it->get<std::string>();
+        team = store.name(it->get_ref<const std::string&>());
     } else if (const auto name = it->is_object() ? it->find("name") : it->end();
                it->is_object() && name != it->end() && name->is_string()) {
-        team = name->get<std::string>();
+        team = store.name(name->get_ref<const std::string&>());
     } else {
-        note_invalid(record, key, it->is_object() ? "objekt bez nazvu" : kind_of(*it));
+        note_invalid(record, store, key, it->is_object() ? "objekt bez nazvu" : kind_of(*it));
     }
 }
 
 // A flag that is absent counts as false; any value but true or false is a fault.
 void read_flag(const json& goal, const std::string& list, const char* key, bool& flag,
-               MatchRecord& record) {
+               MatchRecord& record, TextStore& store) {
     const auto it = goal.find(key);
     if (it == goal.end() || it->is_null()) return;
     if (!it->is_boolean()) {
-        note_invalid(record, list + "." + key, kind_of(*it));
+        note_invalid(record, store, list + "." + key, kind_of(*it));
         return;
     }
     flag = it->get<bool>();
 }
 
 void read_goal(const json& entry, const std::string& list, bool second_team, MatchFacts& facts,
-               MatchRecord& record, std::vector<TimedGoal>& goals) {
+               MatchRecord& record, TextStore& store, std::vector<TimedGoal>& goals) {
     if (!entry.is_object()) {
-        note_invalid(record, list, std::string("polozka ") + std::string(kind_of(entry)));
+        note_invalid(record, store, list, std::string("polozka ") + std::string(kind_of(entry)));
         return;
     }
     TimedGoal timed;
     timed.goal.second_team = second_team;
     if (const auto name = entry.find("name"); name != entry.end()) {
         if (name->is_string()) {
-            timed.goal.scorer = name->get<std::string>();
+            timed.goal.scorer = store.name(name->get_ref<const std::string&>());
         } else if (!name->is_null()) {
-            note_invalid(record, list + ".name", kind_of(*name));
+            note_invalid(record, store, list + ".name", kind_of(*name));
         }
     }
-    read_flag(entry, list, "penalty", timed.goal.penalty, record);
-    read_flag(entry, list, "owngoal", timed.goal.own_goal, record);
+    read_flag(entry, list, "penalty", timed.goal.penalty, record, store);
+    read_flag(entry, list, "owngoal", timed.goal.own_goal, record, store);
 
     std::optional<GoalTime> time;
+    bool carries_added = false;
     const auto minute = entry.find("minute");
     if (minute == entry.end() || minute->is_null()) {
         time = std::nullopt;
     } else if (minute->is_string()) {
-        const std::string text = minute->get<std::string>();
+        const std::string& text = minute->get_ref<const std::string&>();
         time = minute_from_text(text);
-        if (time) timed.goal.minute = std::string(trimmed(text));
+        carries_added = text.find('+') != std::string::npos;
     } else if (minute->is_number_integer()) {
         if (const auto value = non_negative_integer(*minute)) {
             time = GoalTime{*value, 0};
-            timed.goal.minute = std::to_string(*value);
         }
     } else {
-        note_invalid(record, list + ".minute", kind_of(*minute));
+        note_invalid(record, store, list + ".minute", kind_of(*minute));
     }
     // An offset counts only where the minute does not already carry one.
     if (const auto offset = entry.find("offset"); offset != entry.end() && !offset->is_null()) {
         const auto value = non_negative_integer(*offset);
         if (!value) {
-            note_invalid(record, list + ".offset", offset->dump());
-        } else if (time && time->offset == 0 && *value > 0 &&
-                   timed.goal.minute.find('+') == std::string::npos) {
+            note_invalid(record, store, list + ".offset", offset->dump());
+        } else if (time && !carries_added) {
             time->offset = *value;
-            timed.goal.minute += "+" + std::to_string(*value);
         }
     }
-    if (time) {
+    if (time && fits_goal_time(time->minute, time->offset)) {
         timed.time = *time;
+        timed.goal.minute = static_cast<std::uint16_t>(time->minute);
+        timed.goal.added = static_cast<std::uint16_t>(time->offset);
     } else {
         facts.goal_without_time = true;
-        timed.goal.minute.clear();
     }
     goals.push_back(std::move(timed));
 }
@@ -170,11 +170,11 @@ bool read_pair(const json& value, int& first, int& second) {
     return true;
 }
 
-void read_score(const json& match, MatchRecord& record, MatchFacts& facts) {
+void read_score(const json& match, MatchRecord& record, MatchFacts& facts, TextStore& store) {
     const auto score = match.find("score");
     if (score == match.end() || score->is_null()) return;
     if (!score->is_object()) {
-        note_invalid(record, "score", kind_of(*score));
+        note_invalid(record, store, "score", kind_of(*score));
         return;
     }
     // The goals' final score is after extra time where there was one.
@@ -182,34 +182,35 @@ void read_score(const json& match, MatchRecord& record, MatchFacts& facts) {
         const auto part = score->find(key);
         if (part == score->end() || part->is_null()) continue;
         if (!read_pair(*part, record.score1, record.score2)) {
-            note_invalid(record, std::string("score.") + key, part->dump());
+            note_invalid(record, store, std::string("score.") + key, part->dump());
             return;
         }
         facts.has_score = true;
     }
 }
 
-MatchRecord read_match(const json& match, Place place, const std::string& competition) {
+MatchRecord read_match(const json& match, Place place, std::string_view competition,
+                       TextStore& store) {
     MatchRecord record;
     record.place = place;
     record.competition = competition;
     MatchFacts facts;
     if (!match.is_object()) {
-        note_invalid(record, "zapas", kind_of(match));
+        note_invalid(record, store, "zapas", kind_of(match));
         return record;
     }
 
-    read_team(match, "team1", record.team1, record);
-    read_team(match, "team2", record.team2, record);
+    read_team(match, "team1", record.team1, record, store);
+    read_team(match, "team2", record.team2, record, store);
     const auto date = match.find("date");
     if (date != match.end() && date->is_string()) {
-        record.date = date->get<std::string>();
+        record.date = store.keep(date->get_ref<const std::string&>());
     } else if (date != match.end()) {
-        note_invalid(record, "date", kind_of(*date));
+        note_invalid(record, store, "date", kind_of(*date));
     }
-    check_date_and_teams(record);
+    check_date_and_teams(record, store);
 
-    read_score(match, record, facts);
+    read_score(match, record, facts, store);
 
     std::vector<TimedGoal> goals;
     int listed1 = 0, listed2 = 0;
@@ -218,13 +219,13 @@ MatchRecord read_match(const json& match, Place place, const std::string& compet
         if (list == match.end() || list->is_null()) continue;
         facts.has_lists = true;
         if (!list->is_array()) {
-            note_invalid(record, key, kind_of(*list));
+            note_invalid(record, store, key, kind_of(*list));
             continue;
         }
         const bool second_team = key[5] == '2';
         const std::string list_name = key;
         for (const json& entry : *list) {
-            read_goal(entry, list_name, second_team, facts, record, goals);
+            read_goal(entry, list_name, second_team, facts, record, store, goals);
         }
         (second_team ? listed2 : listed1) = static_cast<int>(list->size());
     }
@@ -325,8 +326,8 @@ struct JsonBuilder {
 
 }  // namespace
 
-std::optional<std::string> read_openfootball(std::string_view text, std::string_view file,
-                                             std::vector<MatchRecord>& matches) {
+std::optional<std::string> read_openfootball(std::string_view text, const char* file,
+                                             TextStore& store, std::vector<MatchRecord>& matches) {
     json document;
     JsonBuilder builder(document);
     try {
@@ -345,15 +346,15 @@ std::optional<std::string> read_openfootball(std::string_view text, std::string_
         return where +
                ": nie je subor zapasov openfootball (objekt s \"matches\" alebo \"rounds\")";
     }
-    std::string competition;
+    std::string_view competition;
     if (const auto name = document.find("name"); name != document.end() && name->is_string()) {
-        competition = name->get<std::string>();
+        competition = store.name(name->get_ref<const std::string&>());
     }
 
     std::uint32_t number = 0;
     const auto read_list = [&](const json& list) {
         for (const json& match : list) {
-            matches.push_back(read_match(match, {file, 0, ++number}, competition));
+            matches.push_back(read_match(match, {file, 0, ++number}, competition, store));
         }
     };
     if (const auto list = document.find("matches"); list != document.end()) {

@@ -65,8 +65,9 @@ std::int64_t nice_step(double unit, double pixels) {
 }
 
 std::string goal_tooltip(const Goal& goal, ScorePoint after) {
-    std::string text = (goal.minute.empty() ? "?" : goal.minute) + "'";
-    if (!goal.scorer.empty()) text += " " + goal.scorer;
+    const std::string minute = minute_text(goal);
+    std::string text = (minute.empty() ? "?" : minute) + "'";
+    if (!goal.scorer.empty()) text += " " + std::string(goal.scorer);
     if (goal.penalty) text += ", z penalty";
     if (goal.own_goal) text += ", vlastny gol";
     text += " (" + std::to_string(after.first) + ":" + std::to_string(after.second) + ")";
@@ -121,23 +122,23 @@ std::string match_picture(const MatchRecord& match, const RatedMatch& rated,
 
     const std::string team1 = xml_text(match.team1);
     const std::string team2 = xml_text(match.team2);
-    const std::string title =
-        xml_text(match.team1 + " - " + match.team2 + "  " + std::to_string(match.score1) + ":" +
-                 std::to_string(match.score2));
+    const std::string title = xml_text(match_name(match) + "  " + std::to_string(match.score1) +
+                                       ":" + std::to_string(match.score2));
     const std::string subtitle =
-        xml_text(match.date + (match.competition.empty() ? "" : ", " + match.competition) +
-                 ", Index napinavosti: " + std::string(rated.text.view()));
+        xml_text(std::string(match.date) +
+                 (match.competition.empty() ? "" : ", " + std::string(match.competition)) +
+                 ", Index napinavosti: " + std::string(rated.text().view()));
     const std::string across_label = team1 + " (" + std::to_string(match.score1) + ")";
     const std::string up_label = team2 + " (" + std::to_string(match.score2) + ")";
     // Wide enough for the longest line of text, which never shrinks with the score.
-    const auto characters = [](const std::string& text) {
+    const auto characters = [](std::string_view text) {
         return static_cast<double>(text_width(text));
     };
     const double digits = static_cast<double>(std::to_string(std::max(across, up)).size());
     const double left = std::max(margin_left, digits * digit_width + 22);
     const double text_room =
-        std::max({title_character_width * (characters(match.team1 + match.team2) + 12),
-                  character_width * (characters(match.date + match.competition) + 30),
+        std::max({title_character_width * (characters(match.team1) + characters(match.team2) + 12),
+                  character_width * (characters(match.date) + characters(match.competition) + 30),
                   character_width * (characters(match.team1) + 10) + left});
     const double width = std::max(left + grid_width + margin_right, text_room + 32);
     const double height = margin_top + grid_height + margin_bottom;
@@ -252,7 +253,8 @@ std::string match_thumbnail(const MatchShape& shape) {
 std::string picture_file_name(std::size_t position, const MatchRecord& match) {
     std::string number = std::to_string(position);
     if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
-    const std::string text = match.date + "-" + match.team1 + "-" + match.team2;
+    const std::string text =
+        std::string(match.date) + "-" + std::string(match.team1) + "-" + std::string(match.team2);
     std::string name = number;
     bool in_run = true;  // the "-" after the number stands for the first run
     name += '-';

@@ -35,6 +35,10 @@ struct Writer {
         if (path.empty() || status != exit_done) return;
         if (auto error = write_whole_file(path, make_content())) fail(*error);
     }
+    void pieces(const std::string& path, const TextSource& write_text) {
+        if (path.empty() || status != exit_done) return;
+        if (auto error = write_file(path, write_text)) fail(*error);
+    }
     void fail(const std::string& message) {
         print_error(message);
         status = exit_file_error;
@@ -44,8 +48,8 @@ struct Writer {
 // Output for programs: the exports.
 void write_for_programs(const Options& options, const Ranking& ranking,
                         const std::vector<MatchRecord>& matches, Writer& writer) {
-    writer.file(options.csv, [&] { return csv_export(ranking, matches); });
-    writer.file(options.json, [&] { return json_export(ranking, matches); });
+    writer.pieces(options.csv, [&](const TextSink& put) { write_csv(ranking, matches, put); });
+    writer.pieces(options.json, [&](const TextSink& put) { write_json(ranking, matches, put); });
 }
 
 // Output for people: the report, the pictures, the table, the skipped matches and the summary.
@@ -88,8 +92,9 @@ int run_rank(int argc, const char* const* argv) {
         return exit_done;
     }
 
+    TextStore text;
     std::vector<MatchRecord> matches;
-    if (auto error = load_matches(options.inputs, matches)) {
+    if (auto error = load_matches(options.inputs, text, matches)) {
         print_error(*error);
         return exit_file_error;
     }

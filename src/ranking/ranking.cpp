@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <tuple>
 
-#include "suspense/suspense_index.hpp"
-
 namespace napinavost::ranking {
 
 bool passes(const MatchRecord& match, const Filters& filters) {
@@ -26,6 +24,10 @@ std::string goal_codes(const MatchRecord& match) {
 
 float match_index(const MatchRecord& match) {
     SuspenseIndex suspense;
+    return match_index(match, suspense);
+}
+
+float match_index(const MatchRecord& match, SuspenseIndex& suspense) {
     suspense.begin(static_cast<std::int32_t>(match.goals.size()));
     for (const Goal& goal : match.goals) suspense.add_goal(goal.second_team);
     return suspense.finish();
@@ -44,6 +46,7 @@ std::size_t Summary::skipped_total() const {
 Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters) {
     Ranking ranking;
     ranking.summary.read = matches.size();
+    SuspenseIndex suspense;
     for (std::size_t i = 0; i < matches.size(); ++i) {
         const MatchRecord& match = matches[i];
         if (!passes(match, filters)) {
@@ -56,9 +59,9 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
             ranking.skipped.push_back(i);
         } else {
             RatedMatch rated;
-            rated.match = i;
-            rated.index = match_index(match);
-            rated.text = index_text(rated.index);
+            rated.match = static_cast<std::uint32_t>(i);
+            rated.index = match_index(match, suspense);
+            rated.goals = static_cast<std::uint32_t>(match.goals.size());
             ranking.rated.push_back(rated);
         }
     }
@@ -66,10 +69,10 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
 
     std::sort(ranking.rated.begin(), ranking.rated.end(),
               [&](const RatedMatch& a, const RatedMatch& b) {
+                  if (a.index != b.index) return a.index > b.index;
+                  if (a.goals != b.goals) return a.goals > b.goals;
                   const MatchRecord& x = matches[a.match];
                   const MatchRecord& y = matches[b.match];
-                  if (a.index != b.index) return a.index > b.index;
-                  if (x.goals.size() != y.goals.size()) return x.goals.size() > y.goals.size();
                   return std::tie(x.date, x.team1, x.team2, a.match) <
                          std::tie(y.date, y.team1, y.team2, b.match);
               });

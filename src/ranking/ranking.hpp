@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "ranking/match_record.hpp"
 #include "suspense/index_text.hpp"
+#include "suspense/suspense_index.hpp"
 
 namespace napinavost::ranking {
 
@@ -24,12 +26,17 @@ std::string goal_codes(const MatchRecord& match);
 
 // The suspense index of the match's goals, by the suspense index library.
 float match_index(const MatchRecord& match);
+// The same with an index of the caller's, so that many matches share its memory.
+float match_index(const MatchRecord& match, SuspenseIndex& suspense);
 
 struct RatedMatch {
-    std::size_t match = 0;  // position in the matches that were ranked
+    std::uint32_t match = 0;  // position in the matches that were ranked
     float index = 0;
-    IndexText text;
-    int rank = 0;  // 1 + the number of matches with a greater index
+    int rank = 0;             // 1 + the number of matches with a greater index
+    std::uint32_t goals = 0;  // the first tie-breaker, at hand without the record
+
+    // The index as the console program writes it.
+    IndexText text() const { return index_text(index); }
 };
 
 // Every match read is outside the filters, rated, skipped or merged into

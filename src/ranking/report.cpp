@@ -43,11 +43,11 @@ std::string listed(const std::vector<std::string>& items, std::size_t most) {
 
 std::string scope_text(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                        const ReportScope& scope) {
-    std::set<std::string> seen;
+    std::set<std::string_view> seen;
     std::vector<std::string> competitions;
     for (const RatedMatch& rated : ranking.rated) {
-        const std::string& name = matches[rated.match].competition;
-        if (!name.empty() && seen.insert(name).second) competitions.push_back(name);
+        const std::string_view name = matches[rated.match].competition;
+        if (!name.empty() && seen.insert(name).second) competitions.emplace_back(name);
     }
     std::sort(competitions.begin(), competitions.end());
     std::string text = "Subory: " + listed(scope.files, 12) + ".";
@@ -95,7 +95,7 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         const MatchRecord& match = matches[rated.match];
         page += "<tr><td class=\"number\">" + std::to_string(rated.rank) + "</td><td>" +
                 xml_text(match.date) + "</td><td><a href=\"#" + anchor(i + 1) + "\">" +
-                xml_text(match.team1 + " - " + match.team2) + "</a>";
+                xml_text(match_name(match)) + "</a>";
         if (match.uncertain) {
             page +=
                 " <span class=\"uncertain\" title=\"poradie niektorych golov nie je "
@@ -103,7 +103,7 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         }
         page += "</td><td class=\"number\">" + std::to_string(match.score1) + ":" +
                 std::to_string(match.score2) + "</td><td class=\"number\">" +
-                std::string(rated.text.view()) + "</td><td>" + match_thumbnail(shapes[i]) +
+                std::string(rated.text().view()) + "</td><td>" + match_thumbnail(shapes[i]) +
                 "</td></tr>\n";
     }
     page += "</tbody>\n</table>\n<h2>Zapasy</h2>\n";
@@ -112,7 +112,7 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         const MatchRecord& match = matches[rated.match];
         page += "<figure id=\"" + anchor(i + 1) + "\">" +
                 match_picture(match, rated, shapes[i], false) + "<figcaption>" +
-                std::to_string(rated.rank) + ". " + xml_text(match.team1 + " - " + match.team2) +
+                std::to_string(rated.rank) + ". " + xml_text(match_name(match)) +
                 "</figcaption></figure>\n";
     }
     page += "</body>\n</html>\n";

@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::string_view program = "napinavost-rank: ";
 
-std::string match_name(const MatchRecord& match) {
-    return terminal_text(match.team1 + " - " + match.team2);
-}
-
 std::string score_text(const MatchRecord& match) {
     return std::to_string(match.score1) + ":" + std::to_string(match.score2);
 }
@@ -40,9 +36,9 @@ std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>
         const MatchRecord& match = matches[rated.match];
         widths[0] = std::max(widths[0], std::to_string(rated.rank).size());
         widths[1] = std::max(widths[1], text_width(terminal_text(match.date)));
-        widths[2] = std::max(widths[2], text_width(match_name(match)));
+        widths[2] = std::max(widths[2], text_width(terminal_text(match_name(match))));
         widths[3] = std::max(widths[3], score_text(match).size());
-        widths[4] = std::max(widths[4], rated.text.size);
+        widths[4] = std::max(widths[4], rated.text().size);
         any_uncertain = any_uncertain || match.uncertain;
     }
 
@@ -62,8 +58,8 @@ std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
         const std::string cells[] = {std::to_string(rated.rank), terminal_text(match.date),
-                                     match_name(match), score_text(match),
-                                     std::string(rated.text.view())};
+                                     terminal_text(match_name(match)), score_text(match),
+                                     std::string(rated.text().view())};
         add_row(cells, match.uncertain);
     }
     if (shown < ranking.rated.size()) {
@@ -101,19 +97,19 @@ std::string summary_text(const Summary& summary, bool sentence) {
 
 namespace {
 
-std::string known(const std::string& text) { return text.empty() ? "?" : text; }
+std::string known(std::string_view text) { return text.empty() ? "?" : std::string(text); }
 
 // Where a record stands, with its goal rows where they stand in another file.
 std::string places_of(const MatchRecord& match) {
     std::string text = place_text(match.place);
-    if (match.goal_rows.line > 0) text += ", goly " + place_text(match.goal_rows);
+    if (const auto rows = goal_rows_place(match)) text += ", goly " + place_text(*rows);
     return text;
 }
 
 std::string described(const MatchRecord& match) {
     std::string text = place_text(match.place) + " (" + known(match.date) + " " +
                        known(match.team1) + " - " + known(match.team2);
-    if (match.goal_rows.line > 0) text += ", goly " + place_text(match.goal_rows);
+    if (const auto rows = goal_rows_place(match)) text += ", goly " + place_text(*rows);
     return text + ")";
 }
 
@@ -146,7 +142,7 @@ std::string skipped_lines(const Ranking& ranking, const std::vector<MatchRecord>
         std::string line =
             "vynechany " + described(match) + ": " + std::string(reason_text(*match.skipped));
         if (!match.fault.empty() && match.skipped == SkipReason::invalid_match) {
-            line += " (" + match.fault + ")";
+            line += " (" + std::string(match.fault) + ")";
         }
         if (match.skipped == SkipReason::sources_disagree) {
             std::string others;
