@@ -1,6 +1,7 @@
 // Times napinavost-rank on synthetic international results of the published
 // data set's size (about 50,000 results rows and 48,000 goal rows) and of ten
-// times that: wall time, rows per second and peak memory.
+// times that: wall time, rows per second and peak memory against the inputs'
+// size. With --baseline PROGRAM, another build on the same files, in the same run.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -98,34 +99,52 @@ DataFiles write_data(const fs::path& folder, const std::string& name, DataSize s
 
 void print_run(const char* what, const DataFiles& files, const Timing& timing) {
     const double rows = static_cast<double>(files.goal_rows + files.results_rows);
-    std::printf("%-24s %7ld + %7ld rows %9.1f ms  %9.3g rows/s  peak RSS %7.2f MiB\n", what,
-                files.results_rows, files.goal_rows, timing.best_seconds * 1e3,
-                rows / timing.best_seconds, timing.peak_kib / 1024.0);
+    const double input_mib =
+        static_cast<double>(fs::file_size(files.goals) + fs::file_size(files.results)) / 1048576.0;
+    std::printf("%-24s %7ld + %7ld rows %9.1f ms  %9.3g rows/s  peak RSS %7.2f MiB = %.2fx input\n",
+                what, files.results_rows, files.goal_rows, timing.best_seconds * 1e3,
+                rows / timing.best_seconds, timing.peak_kib / 1024.0,
+                timing.peak_kib / 1024.0 / input_mib);
 }
 
-}  // namespace
-
-int main() {
-    const fs::path folder = BENCH_DATA_DIR;
-    const DataFiles published = write_data(folder, "published", {50'000, 15'000, 4'500});
-    const DataFiles tenfold = write_data(folder, "tenfold", {500'000, 150'000, 45'000});
-
-    const auto time_ranking = [](const DataFiles& files) {
-        return napinavost::bench::time_command(
-            {NAPINAVOST_RANK_EXECUTABLE, "--results", files.results.string(), files.goals.string(),
-             "--csv", "/dev/null"},
-            "/dev/null", runs);
+// Both sizes through one program, with the growth from one to the other.
+void time_both(const std::string& program, const DataFiles& published, const DataFiles& tenfold) {
+    const auto time_ranking = [&](const DataFiles& files) {
+        return napinavost::bench::time_command({program, "--results", files.results.string(),
+                                                files.goals.string(), "--csv", "/dev/null"},
+                                               "/dev/null", runs);
     };
-    std::printf(
-        "napinavost-rank --results RESULTS GOALS --csv /dev/null\n"
-        "best of %d runs; results rows + goal rows\n\n",
-        runs);
     const Timing one = time_ranking(published);
     const Timing ten = time_ranking(tenfold);
     print_run("published size", published, one);
     print_run("ten times the size", tenfold, ten);
-    std::printf("\ntime ten times the size / published size: %.2fx\n",
+    std::printf("time ten times the size / published size: %.2fx\n",
                 ten.best_seconds / one.best_seconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string baseline;
+    if (argc == 3 && std::string(argv[1]) == "--baseline") {
+        baseline = argv[2];
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: bench_rank [--baseline PROGRAM]\n");
+        return 2;
+    }
+    const fs::path folder = BENCH_DATA_DIR;
+    const DataFiles published = write_data(folder, "published", {50'000, 15'000, 4'500});
+    const DataFiles tenfold = write_data(folder, "tenfold", {500'000, 150'000, 45'000});
+
+    std::printf(
+        "napinavost-rank --results RESULTS GOALS --csv /dev/null\n"
+        "best of %d runs; results rows + goal rows\n\n",
+        runs);
+    time_both(NAPINAVOST_RANK_EXECUTABLE, published, tenfold);
+    if (!baseline.empty()) {
+        std::printf("\nbaseline: %s\n", baseline.c_str());
+        time_both(baseline, published, tenfold);
+    }
 
     // Every rated match drawn, and the report of the first hundred.
     const fs::path pictures = folder / "pictures";
