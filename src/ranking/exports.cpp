@@ -20,6 +20,23 @@ struct Pieces {
     }
 };
 
+// Rank order jumps about the records: ask for the records a few matches
+// ahead, and for their goals and dates once the records are there, so that
+// a large data set does not wait on memory at every match.
+void prefetch_ahead(const std::vector<RatedMatch>& rated, const std::vector<MatchRecord>& matches,
+                    std::size_t at) {
+    constexpr std::size_t record_distance = 16;
+    constexpr std::size_t text_distance = 8;
+    if (at + record_distance < rated.size()) {
+        __builtin_prefetch(&matches[rated[at + record_distance].match]);
+    }
+    if (at + text_distance < rated.size()) {
+        const MatchRecord& next = matches[rated[at + text_distance].match];
+        __builtin_prefetch(next.goals.data());
+        __builtin_prefetch(next.date.data());
+    }
+}
+
 // The whole text of an export in one string.
 template <typename Write>
 std::string whole(Write write) {
@@ -34,7 +51,10 @@ void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                const TextSink& put) {
     Pieces pieces{put, "rank,date,team1,team2,score1,score2,index,goals,order,competition\n"};
     std::string& out = pieces.out;
-    for (const RatedMatch& rated : ranking.rated) {
+    const std::vector<RatedMatch>& rated_matches = ranking.rated;
+    for (std::size_t i = 0; i < rated_matches.size(); ++i) {
+        prefetch_ahead(rated_matches, matches, i);
+        const RatedMatch& rated = rated_matches[i];
         const MatchRecord& match = matches[rated.match];
         out += std::to_string(rated.rank) + ',';
         append_csv_field(out, match.date);
@@ -44,7 +64,9 @@ void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
         append_csv_field(out, match.team2);
         out += ',' + std::to_string(match.score1) + ',' + std::to_string(match.score2) + ',';
         out.append(rated.text().view());
-        out += ',' + goal_codes(match) + ',' + (match.uncertain ? "uncertain" : "exact") + ',';
+        out += ',';
+        for (const Goal& goal : match.goals) out += goal.second_team ? '1' : '0';
+        out += match.uncertain ? ",uncertain," : ",exact,";
         append_csv_field(out, match.competition);
         out += '\n';
         pieces.after_record();

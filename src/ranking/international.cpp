@@ -207,7 +207,9 @@ std::optional<std::string> read_results(CsvStream& rows, const char* file, std::
         read_table(rows, file, results_columns,
                    [&](const std::vector<std::string_view>& row, std::size_t line) {
                        const MatchKey key{row[0], row[1], row[2]};
-                       if (const auto found = named.find(key); found != named.end()) {
+                       const auto found = named.find(key);
+                       const bool ambiguous = found != named.end();
+                       if (ambiguous) {
                            // No row can say which of them the goals belong to.
                            each_with_key(key, [](MatchRecord& match) {
                                note_fault(match, SkipReason::ambiguous_match);
@@ -223,7 +225,6 @@ std::optional<std::string> read_results(CsvStream& rows, const char* file, std::
                        match.competition = text.name(row[5]);
                        check_date_and_teams(match, text);
                        read_score(match, text, row[3], row[4]);
-                       const bool ambiguous = named.contains(key);
                        if (ambiguous) note_fault(match, SkipReason::ambiguous_match);
 
                        std::size_t joined = no_match;

@@ -15,6 +15,19 @@ bool passes(const MatchRecord& match, const Filters& filters) {
     return true;
 }
 
+namespace {
+
+// A calendar date as a number that sorts the same way.
+std::uint32_t date_number(std::string_view date) {
+    std::uint32_t number = 0;
+    for (char c : date) {
+        if (c >= '0' && c <= '9') number = number * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return number;
+}
+
+}  // namespace
+
 std::string goal_codes(const MatchRecord& match) {
     std::string codes;
     codes.reserve(match.goals.size());
@@ -62,6 +75,7 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
             rated.match = static_cast<std::uint32_t>(i);
             rated.index = match_index(match, suspense);
             rated.goals = static_cast<std::uint32_t>(match.goals.size());
+            rated.date = date_number(match.date);
             ranking.rated.push_back(rated);
         }
     }
@@ -71,6 +85,7 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
               [&](const RatedMatch& a, const RatedMatch& b) {
                   if (a.index != b.index) return a.index > b.index;
                   if (a.goals != b.goals) return a.goals > b.goals;
+                  if (a.date != b.date) return a.date < b.date;
                   const MatchRecord& x = matches[a.match];
                   const MatchRecord& y = matches[b.match];
                   return std::tie(x.date, x.team1, x.team2, a.match) <

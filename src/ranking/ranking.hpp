@@ -33,7 +33,8 @@ struct RatedMatch {
     std::uint32_t match = 0;  // position in the matches that were ranked
     float index = 0;
     int rank = 0;             // 1 + the number of matches with a greater index
-    std::uint32_t goals = 0;  // the first tie-breaker, at hand without the record
+    std::uint32_t goals = 0;  // the first tie-breakers, at hand without the record
+    std::uint32_t date = 0;   // YYYYMMDD
 
     // The index as the console program writes it.
     IndexText text() const { return index_text(index); }
