@@ -156,7 +156,15 @@ int main(int argc, char** argv) {
     auto write_report = draw_all;
     draw_all.insert(draw_all.end(), {"--top", "0", "--svg", pictures.string()});
     write_report.insert(write_report.end(), {"--top", "100", "--html", report.string()});
-    const Timing drawn = napinavost::bench::time_command(draw_all, "/dev/null", runs);
+    // Into an empty folder each time: the pictures of a run before would be removed first.
+    Timing drawn;
+    for (int run = 0; run < runs; ++run) {
+        fs::remove_all(pictures);
+        const Timing one = napinavost::bench::time_command(draw_all, "/dev/null", 1);
+        drawn.best_seconds = std::min(drawn.best_seconds, one.best_seconds);
+        drawn.peak_kib = std::max(drawn.peak_kib, one.peak_kib);
+        drawn.succeeded = drawn.succeeded && one.succeeded;
+    }
     const Timing reported = napinavost::bench::time_command(write_report, "/dev/null", runs);
     std::size_t files = 0, bytes = 0;
     for (const auto& entry : fs::directory_iterator(pictures)) {
@@ -164,7 +172,7 @@ int main(int argc, char** argv) {
         bytes += entry.file_size();
     }
     std::printf("\npublished size, pictures and report:\n");
-    std::printf("  --top 0 --svg DIR      %6zu pictures, %6.1f MiB %9.1f ms  peak RSS %7.2f MiB\n",
+    std::printf("  --top 0 --svg EMPTY    %6zu pictures, %6.1f MiB %9.1f ms  peak RSS %7.2f MiB\n",
                 files, bytes / 1048576.0, drawn.best_seconds * 1e3, drawn.peak_kib / 1024.0);
     std::printf("  --top 100 --html FILE  report %13.1f KiB %9.1f ms  peak RSS %7.2f MiB\n",
                 fs::file_size(report) / 1024.0, reported.best_seconds * 1e3,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "ranking/chances.hpp"
 #include "ranking/csv.hpp"
 #include "ranking/exports.hpp"
 #include "ranking/ranking.hpp"
@@ -16,11 +18,35 @@ inline void require(bool condition) {
     if (!condition) std::abort();
 }
 
-// Every match read is rated, skipped or merged, every rated match has one
-// code per goal of its score, and both exports read back with what they hold,
-// in valid UTF-8.
+// The measures are finite and in their ranges, and every moment of the
+// chances' course is a distribution over the three results.
+inline void check_measures(const ranking::MatchRecord& match, const ranking::Measures& measures) {
+    using namespace ranking;
+    require(std::isfinite(measures.suspense) && std::isfinite(measures.surprise) &&
+            std::isfinite(measures.comeback));
+    const auto course = chance_course(match);
+    require(course.has_value() == measures.known);
+    if (!course) return;
+    require(measures.suspense >= 0 && measures.surprise >= 0);
+    require(measures.comeback >= 1 && measures.comeback <= 100);
+    for (const Chances& c : *course) {
+        for (double p : {c.team1, c.draw, c.team2}) require(p >= 0 && p <= 1);
+        require(std::abs(c.team1 + c.draw + c.team2 - 1) <= 1e-12);
+    }
+}
+
+// Every match read is ranked, left out of a ranking by a measure it lacks,
+// skipped or merged; every ranked match has one code per goal of its score
+// and sound measures; and both exports read back with what they hold, in
+// valid UTF-8.
 inline void check_ranking(const std::vector<ranking::MatchRecord>& matches) {
     using namespace ranking;
+    for (const RankKey key : rank_keys) {
+        const Summary by_key = rank_matches(matches, {}, key).summary;
+        require(by_key.rated + by_key.without_minutes + by_key.skipped_total() +
+                    by_key.duplicates ==
+                by_key.read);
+    }
     const Ranking result = rank_matches(matches, {});
     const Summary& summary = result.summary;
     require(summary.read == matches.size());
@@ -30,14 +56,16 @@ inline void check_ranking(const std::vector<ranking::MatchRecord>& matches) {
         require(goal_codes(match).size() ==
                 static_cast<std::size_t>(match.score1) + static_cast<std::size_t>(match.score2));
         require(rated.index >= 0.0f && rated.index <= 0.5f);
+        check_measures(match, rated.measures);
     }
 
     const std::string csv = csv_export(result, matches);
     CsvReader reader = csv_reader(csv);
-    require(next_row(reader) == CsvStep::row && reader.fields.size() == 10);
+    require(next_row(reader) == CsvStep::row && reader.fields.size() == 15);
     for (const RatedMatch& rated : result.rated) {
         const MatchRecord& match = matches[rated.match];
-        require(next_row(reader) == CsvStep::row && reader.fields.size() == 10);
+        require(next_row(reader) == CsvStep::row && reader.fields.size() == 15);
+        require(reader.fields[14] == goal_minutes(match));
         require(reader.fields[0] == std::to_string(rated.rank));
         require(reader.fields[1] == valid_utf8(match.date) &&
                 reader.fields[2] == valid_utf8(match.team1) &&

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ranking/chances.hpp"
 #include "ranking/report.hpp"
 #include "ranking/text.hpp"
 #include "ranking_fixtures.hpp"
@@ -140,11 +141,62 @@ TEST(Pictures, LabelsAndGridStayFewForThousandsOfGoals) {
          {std::string("0"), std::string(3000, '0') + std::string(2500, '1')}) {
         const XmlDocument svg = XmlDocument::parse_xml(picture_of(match_of(codes)));
         ASSERT_TRUE(svg.ok()) << svg.error;
-        EXPECT_LE(svg.count("//s:text"), 30u);
+        // The score path's labels, and the course's ticks, title and legend.
+        EXPECT_LE(svg.count("//s:text[not(starts-with(@class, 'goal-label'))]"), 30u + 15u);
+        EXPECT_LE(svg.count("//s:text[starts-with(@class, 'goal-label')]"), 24u);
         EXPECT_EQ(svg.count("//s:path[@class='grid']"), 1u);
         const std::string grid = svg.values("//s:path[@class='grid']/@d").at(0);
         EXPECT_LE(std::count(grid.begin(), grid.end(), 'M'), 120);
     }
+}
+
+// The course's three polylines read back as the model's chances, minute by
+// minute, inside a group that carries them to pixels.
+TEST(Pictures, TheChancesCourseReadsBackAsTheModelsChances) {
+    MatchRecord match = match_of("0110010");
+    const int minutes[] = {8, 90, 94, 98, 104, 110, 111};
+    for (std::size_t i = 0; i < match.goals.size(); ++i) {
+        match.goals[i].minute = static_cast<std::uint16_t>(minutes[i]);
+    }
+    match.goals[1].added = 2;
+    const XmlDocument svg = XmlDocument::parse_xml(picture_of(match));
+    ASSERT_TRUE(svg.ok()) << svg.error;
+    const auto course = chance_course(match);
+    ASSERT_TRUE(course);
+    ASSERT_EQ(course->size(), 121u);
+    std::vector<std::vector<double>> read(3);
+    const char* outcomes[] = {"team1", "draw", "team2"};
+    for (std::size_t o = 0; o < 3; ++o) {
+        const auto points = svg.values(std::string("//s:g[@transform]/s:polyline[@class='chance ") +
+                                       outcomes[o] + "']/@points");
+        ASSERT_EQ(points.size(), 1u) << outcomes[o];
+        std::istringstream in(points[0]);
+        double t = 0, p = 0;
+        char comma = 0;
+        while (in >> t >> comma >> p) {
+            EXPECT_EQ(t, static_cast<double>(read[o].size()));
+            read[o].push_back(p);
+        }
+        ASSERT_EQ(read[o].size(), course->size()) << outcomes[o];
+    }
+    for (std::size_t t = 0; t < course->size(); ++t) {
+        EXPECT_NEAR(read[0][t], (*course)[t].team1, 1e-8);
+        EXPECT_NEAR(read[1][t], (*course)[t].draw, 1e-8);
+        EXPECT_NEAR(read[2][t], (*course)[t].team2, 1e-8);
+    }
+    // Every goal is marked at its minute and named with it in the picture.
+    EXPECT_EQ(svg.count("//s:line[starts-with(@class, 'goal-mark')]"), 7u);
+    const auto labels = svg.values("//s:text[starts-with(@class, 'goal-label')]");
+    ASSERT_EQ(labels.size(), 7u);
+    EXPECT_EQ(labels[1], "90+2' Scorer 1");
+    EXPECT_EQ(svg.count("//s:text[contains(., 'Priebeh sanci chyba')]"), 0u);
+
+    // Without every minute there is no course, and the picture says why.
+    match.goals[3].minute = unknown_minute;
+    const XmlDocument without = XmlDocument::parse_xml(picture_of(match));
+    ASSERT_TRUE(without.ok()) << without.error;
+    EXPECT_EQ(without.count("//s:polyline[starts-with(@class, 'chance')]"), 0u);
+    EXPECT_EQ(without.count("//s:text[contains(., 'Priebeh sanci chyba')]"), 1u);
 }
 
 TEST(Pictures, TooltipsTellMinuteScorerAndMarks) {

@@ -129,6 +129,8 @@ TEST_F(RankTool, UsageErrorsExitWithTwoAndAShortUsageLine) {
         {{"--csv", path("a.csv"), "--csv=" + path("b.csv"), file},
          "--csv: volba je zadana viackrat"},
         {{"--results", file}, "chyba SUBOR so zapasmi"},
+        {{"--by", "drama", file},
+         "--by: cakam index, suspense, surprise alebo comeback, nie drama"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -237,14 +239,15 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
     ASSERT_EQ(ranking::next_row(reader), ranking::CsvStep::row);
     EXPECT_EQ(std::vector<std::string>(reader.fields.begin(), reader.fields.end()),
               (std::vector<std::string>{"rank", "date", "team1", "team2", "score1", "score2",
-                                        "index", "goals", "order", "competition"}));
+                                        "index", "goals", "order", "competition", "lead_changes",
+                                        "suspense", "surprise", "comeback", "minutes"}));
     EXPECT_EQ(csv.find('\r'), std::string::npos);
 
     int previous_rank = 0;
     for (const auto& match : matches) {
         ASSERT_EQ(ranking::next_row(reader), ranking::CsvStep::row);
         const auto& f = reader.fields;
-        ASSERT_EQ(f.size(), 10u);
+        ASSERT_EQ(f.size(), 15u);
         EXPECT_EQ(f[0], std::to_string(match["rank"].get<int>()));
         EXPECT_EQ(f[1], match["date"]);
         EXPECT_EQ(f[2], match["team1"]);
@@ -255,6 +258,16 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
         EXPECT_EQ(f[7], match["goals"]);
         EXPECT_EQ(f[8], match["order"]);
         EXPECT_EQ(f[9], match["competition"]);
+        EXPECT_EQ(f[10], std::to_string(match["lead_changes"].get<int>()));
+        for (const auto& [field, name] :
+             {std::pair{11, "suspense"}, {12, "surprise"}, {13, "comeback"}}) {
+            if (match[name].is_null()) {
+                EXPECT_EQ(f[field], "");
+            } else {
+                EXPECT_EQ(std::stod(std::string(f[field])), match[name].get<double>());
+            }
+        }
+        EXPECT_EQ(f[14], match["minutes"]);
         const std::string goals = match["goals"];
         EXPECT_EQ(goals.size(),
                   match["score1"].get<std::size_t>() + match["score2"].get<std::size_t>());
@@ -270,17 +283,62 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
                              "\"order\": \"exact\", \"competition\": \"World Cup Fixture\""),
               std::string::npos);
     EXPECT_NE(json_text.find("\"index\": 0, \"goals\": \"\""), std::string::npos);
-    EXPECT_NE(csv.find("2000-01-01,Goalless,Draw,0,0,0,,exact,Friendly\n"), std::string::npos);
-    EXPECT_NE(csv.find(",Same,Minute,1,1,0.5,01,uncertain,World Cup Fixture\n"), std::string::npos);
+    EXPECT_NE(csv.find("2000-01-01,Goalless,Draw,0,0,0,,exact,Friendly,0,"), std::string::npos);
+    EXPECT_NE(csv.find(",Same,Minute,1,1,0.5,01,uncertain,World Cup Fixture,0,"),
+              std::string::npos);
+}
+
+TEST_F(RankTool, RanksByTheChosenMeasureAndLeavesOutMatchesWithoutMinutes) {
+    auto arguments = all_fixtures;
+    arguments.insert(arguments.end(), {"--by", "suspense"});
+    const RunResult table = rank(arguments);
+    ASSERT_EQ(table.status, 0) << table.errors;
+    EXPECT_TRUE(table.output.starts_with("Por.  Datum       Zapas")) << table.output;
+    EXPECT_NE(table.output.find("Index     Napatie\n"), std::string::npos) << table.output;
+    EXPECT_NE(table.errors.find(", bez minut golov: 1, "), std::string::npos) << table.errors;
+    EXPECT_TRUE(table.errors.ends_with(", poradie podla: suspense\n")) << table.errors;
+
+    arguments.insert(arguments.end(), {"--json", "-"});
+    const auto by_suspense = nlohmann::json::parse(rank(arguments).output);
+    EXPECT_EQ(by_suspense["key"], "suspense");
+    EXPECT_EQ(by_suspense["without_minutes"], 1);
+    double previous = 1e9;
+    for (const auto& match : by_suspense["matches"]) {
+        ASSERT_TRUE(match["suspense"].is_number()) << match;
+        EXPECT_LE(match["suspense"].get<double>(), previous);
+        previous = match["suspense"];
+    }
+
+    // By the index the match with an unknown minute is ranked, without the measures.
+    const auto by_index = nlohmann::json::parse(rank([] {
+                                                    auto all = all_fixtures;
+                                                    all.insert(all.end(), {"--json", "-"});
+                                                    return all;
+                                                }())
+                                                    .output);
+    EXPECT_EQ(by_index["without_minutes"], 0);
+    bool found = false;
+    for (const auto& match : by_index["matches"]) {
+        if (match["team1"] != "Unknown") continue;
+        found = true;
+        EXPECT_TRUE(match["suspense"].is_null());
+        EXPECT_TRUE(match["comeback"].is_null());
+        EXPECT_EQ(match["minutes"], "");
+        EXPECT_EQ(match["lead_changes"], 0);
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(RankTool, ExportToStandardOutputReplacesTheTable) {
     const RunResult csv = rank({fixture_path("euro.json"), "--csv", "-"});
     EXPECT_EQ(csv.status, 0);
     EXPECT_EQ(csv.output,
-              "rank,date,team1,team2,score1,score2,index,goals,order,competition\n"
-              "1,2024-06-15,Late,Extra,1,2,0.25,101,exact,Euro Fixture\n"
-              "2,2024-06-14,Germany,Scotland,5,1,0.1,000010,exact,Euro Fixture\n");
+              "rank,date,team1,team2,score1,score2,index,goals,order,competition,lead_changes,"
+              "suspense,surprise,comeback,minutes\n"
+              "1,2024-06-15,Late,Extra,1,2,0.25,101,exact,Euro Fixture,0,10.7643,2.30339,68.1754,"
+              "\"90,90+4,120+1\"\n"
+              "2,2024-06-14,Germany,Scotland,5,1,0.1,000010,exact,Euro Fixture,0,2.21482,0.827648,"
+              "2.7571,\"10,19,45+1,68,87,90+3\"\n");
     const RunResult json = rank({fixture_path("euro.json"), "--json", "-", "--top", "1"});
     EXPECT_EQ(json.status, 0);
     EXPECT_EQ(nlohmann::json::parse(json.output)["matches"].size(), 2u);

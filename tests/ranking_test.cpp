@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,58 @@ TEST(Ranking, HigherIndexFirstThenMoreGoalsDateAndTeamsAndEqualIndexesShareARank
                                             {"none", 5, "0"},
                                         }));
     EXPECT_EQ(matches[ranking.rated[5].match].team2, "a");
+}
+
+// A match whose goals fell at the given minutes; 0 for a minute the data lacks.
+MatchRecord timed(std::string date, std::string team1, const std::string& codes,
+                  const std::vector<int>& minutes) {
+    MatchRecord m = match(std::move(date), std::move(team1), "x", codes);
+    for (std::size_t i = 0; i < minutes.size(); ++i) {
+        m.goals[i].minute =
+            minutes[i] == 0 ? unknown_minute : static_cast<std::uint16_t>(minutes[i]);
+    }
+    return m;
+}
+
+TEST(Ranking, ByAMeasureLeavesOutTheMatchesWithoutMinutesAndEqualValuesShareARank) {
+    const std::vector<MatchRecord> matches = {
+        timed("2001-01-02", "late winner again", "0", {89}),
+        timed("2001-01-01", "late winner", "0", {89}),
+        timed("2001-01-01", "goalless", "", {}),
+        timed("2001-01-01", "unknown minute", "01", {10, 0}),
+        timed("2001-01-01", "late equaliser", "01", {10, 88}),
+        timed("2001-01-01", "comeback", "11000", {10, 20, 60, 70, 80}),
+    };
+    for (const RankKey key : rank_keys) {
+        SCOPED_TRACE(std::string(key_name(key)));
+        const Ranking ranking = rank_matches(matches, {}, key);
+        const bool by_measure = key != RankKey::index;
+        EXPECT_EQ(ranking.summary.without_minutes, by_measure ? 1u : 0u);
+        EXPECT_EQ(ranking.summary.rated, by_measure ? 5u : 6u);
+        EXPECT_EQ(ranking.summary.key, key);
+        std::vector<std::string_view> order;
+        for (std::size_t i = 0; i < ranking.rated.size(); ++i) {
+            const RatedMatch& rated = ranking.rated[i];
+            order.push_back(matches[rated.match].team1);
+            EXPECT_EQ(rated.key, *key_value(rated, key));
+            if (i == 0) continue;
+            const RatedMatch& before = ranking.rated[i - 1];
+            EXPECT_LE(rated.key, before.key);
+            EXPECT_EQ(rated.rank, rated.key == before.key ? before.rank : static_cast<int>(i) + 1);
+        }
+        // The same goals at the same minutes tie on every key; the earlier date goes first.
+        const auto winner = std::find(order.begin(), order.end(), "late winner");
+        ASSERT_NE(winner, order.end());
+        EXPECT_EQ(*(winner + 1), "late winner again");
+        EXPECT_EQ(ranking.rated[winner - order.begin()].rank,
+                  ranking.rated[winner - order.begin() + 1].rank);
+        EXPECT_EQ(std::find(order.begin(), order.end(), "unknown minute") != order.end(),
+                  !by_measure);
+    }
+    // The comeback reaches the cap: its winners trailed by two with half an hour to go.
+    const Ranking by_comeback = rank_matches(matches, {}, RankKey::comeback);
+    EXPECT_EQ(matches[by_comeback.rated[0].match].team1, "comeback");
+    EXPECT_EQ(by_comeback.rated[0].key, 100.0f);
 }
 
 TEST(Ranking, FiltersSelectBeforeRankingAndTheSummaryAccountsForEveryMatch) {

@@ -37,6 +37,12 @@ void prefetch_ahead(const std::vector<RatedMatch>& rated, const std::vector<Matc
     }
 }
 
+// A measure as six significant digits, like the index; `unknown` where the
+// match lacks it.
+std::string measure_text(const Measures& measures, float value, std::string_view unknown) {
+    return measures.known ? std::string(index_text(value).view()) : std::string(unknown);
+}
+
 // The whole text of an export in one string.
 template <typename Write>
 std::string whole(Write write) {
@@ -49,7 +55,9 @@ std::string whole(Write write) {
 
 void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                const TextSink& put) {
-    Pieces pieces{put, "rank,date,team1,team2,score1,score2,index,goals,order,competition\n"};
+    Pieces pieces{put,
+                  "rank,date,team1,team2,score1,score2,index,goals,order,competition,"
+                  "lead_changes,suspense,surprise,comeback,minutes\n"};
     std::string& out = pieces.out;
     const std::vector<RatedMatch>& rated_matches = ranking.rated;
     for (std::size_t i = 0; i < rated_matches.size(); ++i) {
@@ -68,6 +76,10 @@ void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
         for (const Goal& goal : match.goals) out += goal.second_team ? '1' : '0';
         out += match.uncertain ? ",uncertain," : ",exact,";
         append_csv_field(out, match.competition);
+        const Measures& m = rated.measures;
+        out += ',' + std::to_string(m.lead_changes) + ',' + measure_text(m, m.suspense, "") + ',' +
+               measure_text(m, m.surprise, "") + ',' + measure_text(m, m.comeback, "") + ',';
+        append_csv_field(out, goal_minutes(match));
         out += '\n';
         pieces.after_record();
     }
@@ -87,6 +99,8 @@ void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                "\": " + std::to_string(ranking.summary.skipped[static_cast<std::size_t>(reason)]);
     }
     out += "},\n  \"duplicates\": " + std::to_string(ranking.summary.duplicates);
+    out += ",\n  \"key\": \"" + std::string(key_name(ranking.summary.key)) + "\"";
+    out += ",\n  \"without_minutes\": " + std::to_string(ranking.summary.without_minutes);
     out += ",\n  \"matches\": [";
     first = true;
     for (const RatedMatch& rated : ranking.rated) {
@@ -103,7 +117,13 @@ void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
         out += ", \"index\": " + std::string(rated.text().view());
         out += ", \"goals\": \"" + goal_codes(match) + "\"";
         out += std::string(", \"order\": ") + (match.uncertain ? "\"uncertain\"" : "\"exact\"");
-        out += ", \"competition\": " + json_string(match.competition) + "}";
+        out += ", \"competition\": " + json_string(match.competition);
+        const Measures& m = rated.measures;
+        out += ", \"lead_changes\": " + std::to_string(m.lead_changes);
+        out += ", \"suspense\": " + measure_text(m, m.suspense, "null");
+        out += ", \"surprise\": " + measure_text(m, m.surprise, "null");
+        out += ", \"comeback\": " + measure_text(m, m.comeback, "null");
+        out += ", \"minutes\": \"" + goal_minutes(match) + "\"}";
         pieces.after_record();
     }
     out += first ? "]\n}\n" : "\n  ]\n}\n";

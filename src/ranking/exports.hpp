@@ -9,10 +9,11 @@
 
 namespace napinavost::ranking {
 
-// Output for programs: every rated match in rank order, with the fields
+// Output for programs: every ranked match in rank order, with the fields
 // rank, date, team1, team2, score1, score2, index, goals, order, competition,
-// always valid UTF-8. The JSON export also counts the rated, skipped (per
-// reason) and merged matches.
+// lead_changes, suspense, surprise, comeback, minutes, always valid UTF-8.
+// The JSON export also counts the ranked, skipped (per reason), merged and
+// left-out matches and names the key.
 void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                const TextSink& put);
 void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,

@@ -50,6 +50,16 @@ std::string minute_text(const Goal& goal) {
     return text;
 }
 
+std::string goal_minutes(const MatchRecord& match) {
+    std::string text;
+    for (const Goal& goal : match.goals) {
+        if (goal.minute == unknown_minute) return "";
+        if (!text.empty()) text += ',';
+        text += minute_text(goal);
+    }
+    return text;
+}
+
 bool fits_goal_time(std::int64_t minute, std::int64_t added) {
     return minute >= 0 && minute < unknown_minute && added >= 0 && added < 0x10000;
 }

@@ -99,11 +99,15 @@ struct MatchRecord {
     std::uint16_t input = 0;  // which input it was read from, in the order given
     bool uncertain = false;   // the data cannot tell the order of some goals
     bool merged = false;
+    bool extra_time = false;  // the score says extra time was played
     std::optional<SkipReason> skipped;
 };
 
 // Where the goal rows of a match stand that a results row gave its score, if anywhere.
 std::optional<Place> goal_rows_place(const MatchRecord& match);
+
+// Every goal's minute in goal order, "23,45+1,80"; empty when one is unknown.
+std::string goal_minutes(const MatchRecord& match);
 
 // "team1 - team2".
 std::string match_name(const MatchRecord& match);

@@ -186,6 +186,7 @@ void read_score(const json& match, MatchRecord& record, MatchFacts& facts, TextS
             return;
         }
         facts.has_score = true;
+        record.extra_time = key[0] == 'e';
     }
 }
 

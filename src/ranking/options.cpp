@@ -46,6 +46,16 @@ constexpr OptionSpec option_specs[] = {
      [](Options& o, const std::string& v) { return set_date(o.filters.from, "--from", v); }},
     {"", "--to", "DATUM", "len zapasy do DATUM vratane",
      [](Options& o, const std::string& v) { return set_date(o.filters.to, "--to", v); }},
+    {"", "--by", "KLUC", "poradie podla index, suspense, surprise, comeback",
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+         for (const RankKey key : rank_keys) {
+             if (v == key_name(key)) {
+                 o.key = key;
+                 return std::nullopt;
+             }
+         }
+         return "--by: cakam index, suspense, surprise alebo comeback, nie " + v;
+     }},
     {"", "--top", "N", "tabulka prvych N zapasov (predvolene 20, 0 vsetky)",
      [](Options& o, const std::string& v) -> std::optional<std::string> {
          const auto parsed = std::from_chars(v.data(), v.data() + v.size(), o.top);

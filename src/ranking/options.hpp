@@ -15,6 +15,7 @@ namespace napinavost::ranking {
 struct Options {
     std::vector<Input> inputs;  // match files and the results file, in the order given
     Filters filters;
+    RankKey key = RankKey::index;
     std::size_t top = 20;  // 0 for all
     std::string csv;
     std::string json;

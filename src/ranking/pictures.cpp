@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 
+#include "ranking/chances.hpp"
 #include "ranking/files.hpp"
 #include "ranking/text.hpp"
 
@@ -92,7 +94,13 @@ const std::string_view picture_style =
     ".label{font:13px sans-serif;fill:#3b372f}"
     ".tick{font:11px sans-serif;fill:#6f6a60}"
     ".title{font:bold 16px sans-serif;fill:#1d1b17}"
-    ".subtitle{font:13px sans-serif;fill:#3b372f}";
+    ".subtitle{font:13px sans-serif;fill:#3b372f}"
+    ".band.team1{fill:#7fa7d4}.band.draw{fill:#ddd8cc}.band.team2{fill:#e59a6b}"
+    ".chance{fill:none;stroke:none}"
+    ".goal-mark{stroke-width:1.4;vector-effect:non-scaling-stroke}"
+    ".goal-mark.team1{stroke:#17406b}.goal-mark.team2{stroke:#9a3d0f}"
+    ".goal-label{font:11px sans-serif}"
+    ".goal-label.team1{fill:#17406b}.goal-label.team2{fill:#9a3d0f}";
 
 MatchShape match_shape(const MatchRecord& match) {
     MatchShape shape;
@@ -112,60 +120,145 @@ MatchShape match_shape(const MatchRecord& match) {
     return shape;
 }
 
-std::string match_picture(const MatchRecord& match, const RatedMatch& rated,
-                          const MatchShape& shape, bool standalone) {
-    const std::int64_t across = std::max(match.score1, 1);
-    const std::int64_t up = std::max(match.score2, 1);
-    const double unit = plot_size / static_cast<double>(std::max(across, up));
-    const double grid_width = static_cast<double>(across) * unit;
-    const double grid_height = static_cast<double>(up) * unit;
+namespace {
 
-    const std::string team1 = xml_text(match.team1);
-    const std::string team2 = xml_text(match.team2);
+// Where everything of a picture stands, in pixels: worked out from the match
+// before anything is drawn.
+struct PictureLayout {
+    double width = 0;
+    double height = 0;
+    // The score path: one goal is `unit` pixels, the origin at (left, bottom).
+    std::int64_t across = 1;  // goals the grid spans each way
+    std::int64_t up = 1;
+    double unit = 0;
+    double left = 0;
+    double top = 0;
+    double bottom = 0;
+    double digits = 1;  // of the largest tick label
+    // The chances' course below it: minutes across, probability up.
+    int minutes = 90;
+    double chances_top = 0;
+    double chances_bottom = 0;
+    double minute_width = 0;  // pixels per minute
+    // Rows of goal labels under the course, and where each goal's label goes.
+    std::vector<std::size_t> label_rows;
+    std::size_t rows = 0;
+};
+
+constexpr double chances_height = 150;
+// More goals than a match ever has are named in one line instead.
+constexpr std::size_t most_goal_labels = 24;
+constexpr double label_row_height = 15;
+constexpr double goal_label_gap = 10;
+
+std::string goal_label(const Goal& goal) {
+    const std::string minute = minute_text(goal);
+    return (minute.empty() ? "?" : minute) + "' " + std::string(goal.scorer);
+}
+
+double characters(std::string_view text) { return static_cast<double>(text_width(text)); }
+
+// The goals that the course marks and names.
+std::span<const Goal> labelled_goals(const MatchRecord& match) {
+    return std::span(match.goals).first(std::min(match.goals.size(), most_goal_labels));
+}
+
+// The minute a goal counts for in the course.
+int course_minute(const Goal& goal, int minutes) {
+    return std::clamp<int>(goal.minute, 1, minutes);
+}
+
+PictureLayout picture_layout(const MatchRecord& match, bool with_course) {
+    PictureLayout layout;
+    layout.across = std::max(match.score1, 1);
+    layout.up = std::max(match.score2, 1);
+    layout.unit = plot_size / static_cast<double>(std::max(layout.across, layout.up));
+    const double grid_width = static_cast<double>(layout.across) * layout.unit;
+    const double grid_height = static_cast<double>(layout.up) * layout.unit;
+    layout.digits = static_cast<double>(std::to_string(std::max(layout.across, layout.up)).size());
+    layout.left = std::max(margin_left, layout.digits * digit_width + 22);
+    layout.top = margin_top;
+    layout.bottom = margin_top + grid_height;
+    // Wide enough for the longest line of text, which never shrinks with the score.
+    const double text_room =
+        std::max({title_character_width * (characters(match.team1) + characters(match.team2) + 12),
+                  character_width * (characters(match.date) + characters(match.competition) + 30),
+                  character_width * (characters(match.team1) + 10) + layout.left,
+                  character_width * (characters(match.team1) + characters(match.team2) + 24)});
+    double right = layout.left + std::max(grid_width, plot_size) + margin_right;
+
+    layout.minutes = match_minutes(match);
+    layout.minute_width = plot_size / layout.minutes;
+    layout.chances_top = layout.bottom + margin_bottom + 30;
+    layout.chances_bottom = layout.chances_top + (with_course ? chances_height : 0);
+    if (with_course) {
+        // Each label takes the first row where it clears the labels before it.
+        std::vector<double> row_ends;
+        for (const Goal& goal : labelled_goals(match)) {
+            const double x =
+                layout.left + course_minute(goal, layout.minutes) * layout.minute_width;
+            const double end = x + character_width * characters(goal_label(goal)) + goal_label_gap;
+            std::size_t row = 0;
+            while (row < row_ends.size() && row_ends[row] > x) ++row;
+            if (row == row_ends.size()) row_ends.push_back(0);
+            row_ends[row] = end;
+            layout.label_rows.push_back(row);
+            right = std::max(right, end + margin_right);
+        }
+        layout.rows = row_ends.size() + (match.goals.size() > most_goal_labels);
+    }
+    layout.width = std::max(right, text_room + 32);
+    const double below_course =
+        with_course ? 24 + static_cast<double>(layout.rows) * label_row_height + 30 : 16;
+    layout.height = layout.chances_bottom + below_course;
+    return layout;
+}
+
+void append_text(std::string& svg, const char* style, double x, double y, const std::string& text,
+                 const char* anchor = "start") {
+    svg += "<text class=\"";
+    svg += style;
+    svg += "\" text-anchor=\"";
+    svg += anchor;
+    svg += "\" x=\"";
+    append_number(svg, x);
+    svg += "\" y=\"";
+    append_number(svg, y);
+    svg += "\">" + text + "</text>";
+}
+
+void draw_header(std::string& svg, const MatchRecord& match, const RatedMatch& rated,
+                 const PictureLayout& layout, bool standalone) {
     const std::string title = xml_text(match_name(match) + "  " + std::to_string(match.score1) +
                                        ":" + std::to_string(match.score2));
     const std::string subtitle =
         xml_text(std::string(match.date) +
                  (match.competition.empty() ? "" : ", " + std::string(match.competition)) +
                  ", Index napinavosti: " + std::string(rated.text().view()));
-    const std::string across_label = team1 + " (" + std::to_string(match.score1) + ")";
-    const std::string up_label = team2 + " (" + std::to_string(match.score2) + ")";
-    // Wide enough for the longest line of text, which never shrinks with the score.
-    const auto characters = [](std::string_view text) {
-        return static_cast<double>(text_width(text));
-    };
-    const double digits = static_cast<double>(std::to_string(std::max(across, up)).size());
-    const double left = std::max(margin_left, digits * digit_width + 22);
-    const double text_room =
-        std::max({title_character_width * (characters(match.team1) + characters(match.team2) + 12),
-                  character_width * (characters(match.date) + characters(match.competition) + 30),
-                  character_width * (characters(match.team1) + 10) + left});
-    const double width = std::max(left + grid_width + margin_right, text_room + 32);
-    const double height = margin_top + grid_height + margin_bottom;
-    const double bottom = margin_top + grid_height;
-
-    std::string svg;
-    svg.reserve(4096 + match.goals.size() * 96);
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"match\" width=\"";
-    append_number(svg, width);
+    append_number(svg, layout.width);
     svg += "\" height=\"";
-    append_number(svg, height);
+    append_number(svg, layout.height);
     svg += "\" viewBox=\"0 0 ";
-    append_pair(svg, width, ' ', height);
+    append_pair(svg, layout.width, ' ', layout.height);
     svg += "\" role=\"img\">";
     svg += "<title>" + title + "</title>";
     if (standalone) svg += "<style>" + std::string(picture_style) + "</style>";
     svg += "<rect class=\"background\" width=\"100%\" height=\"100%\"/>";
-    svg += "<text class=\"title\" x=\"16\" y=\"26\">" + title + "</text>";
-    svg += "<text class=\"subtitle\" x=\"16\" y=\"46\">" + subtitle + "</text>";
+    append_text(svg, "title", 16, 26, title);
+    append_text(svg, "subtitle", 16, 46, subtitle);
+}
 
-    // Score coordinates from here on: one goal is one unit, the second team's goals go up.
+// The score path on its grid, in score coordinates: one goal is one unit.
+void draw_score_path(std::string& svg, const MatchRecord& match, const MatchShape& shape,
+                     const PictureLayout& layout) {
+    const std::int64_t across = layout.across, up = layout.up;
     svg += "<g transform=\"translate(";
-    append_pair(svg, left, ' ', bottom);
+    append_pair(svg, layout.left, ' ', layout.bottom);
     svg += ") scale(";
-    append_pair(svg, unit, ' ', -unit);
+    append_pair(svg, layout.unit, ' ', -layout.unit);
     svg += ")\">";
-    const std::int64_t grid_step = nice_step(unit, 7);
+    const std::int64_t grid_step = nice_step(layout.unit, 7);
     svg += "<path class=\"grid\" d=\"";
     for (std::int64_t x = grid_step; x < across; x += grid_step) {
         svg += "M" + std::to_string(x) + " 0V" + std::to_string(up);
@@ -181,7 +274,7 @@ std::string match_picture(const MatchRecord& match, const RatedMatch& rated,
            "\" y2=\"" + std::to_string(match.score2) + "\"/>";
     svg += "<polyline class=\"path\" points=\"" + points_text(shape.path) + "\"/>";
     // Both ends, so that even a match without goals shows where it stands.
-    const double dot = 3.5 / unit;
+    const double dot = 3.5 / layout.unit;
     for (ScorePoint end : {shape.path.front(), shape.path.back()}) {
         svg += "<circle class=\"ends\" cx=\"" + std::to_string(end.first) + "\" cy=\"" +
                std::to_string(end.second) + "\" r=\"";
@@ -200,37 +293,173 @@ std::string match_picture(const MatchRecord& match, const RatedMatch& rated,
         score = next;
     }
     svg += "</g></g>";
+}
 
-    // Labels stay upright, in pixels, whatever the score.
-    const std::int64_t label_step = nice_step(unit, std::max(28.0, digits * digit_width + 14));
-    const auto tick = [&](double x, double y, std::int64_t value, const char* anchor) {
-        svg += "<text class=\"tick\" text-anchor=\"";
-        svg += anchor;
+// The score path's ticks and axis labels, upright and in pixels whatever the score.
+void draw_score_axes(std::string& svg, const MatchRecord& match, const PictureLayout& layout) {
+    const double unit = layout.unit, left = layout.left, bottom = layout.bottom;
+    const std::int64_t label_step =
+        nice_step(unit, std::max(28.0, layout.digits * digit_width + 14));
+    for (std::int64_t x = 0; x <= layout.across; x += label_step) {
+        append_text(svg, "tick", left + static_cast<double>(x) * unit, bottom + 16,
+                    std::to_string(x), "middle");
+    }
+    for (std::int64_t y = label_step; y <= layout.up; y += label_step) {
+        append_text(svg, "tick", left - 8, bottom - static_cast<double>(y) * unit + 4,
+                    std::to_string(y), "end");
+    }
+    // Centred under the grid, but never out of the picture for a narrow one.
+    const double grid_width = static_cast<double>(layout.across) * unit;
+    const double across_label_width = character_width * (characters(match.team1) + 8);
+    append_text(
+        svg, "label", std::max(left + grid_width / 2, across_label_width / 2 + 8), bottom + 40,
+        xml_text(match.team1) + " (" + std::to_string(match.score1) + ") &#8594;", "middle");
+    append_text(svg, "label", left - 8, layout.top - 12,
+                "&#8593; " + xml_text(match.team2) + " (" + std::to_string(match.score2) + ")");
+}
+
+// A probability with the digits that tools need to read the course back.
+void append_probability(std::string& out, double value) {
+    char text[32];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
+    out.append(text, result.ptr);
+}
+
+// The chances of the three results, minute by minute, as bands stacked to
+// one, the goals marked at their minutes and named under the course.
+void draw_chances(std::string& svg, const MatchRecord& match, const std::vector<Chances>& course,
+                  const PictureLayout& layout) {
+    const double left = layout.left, top = layout.chances_top, bottom = layout.chances_bottom;
+    append_text(svg, "label", left, top - 10, "Sance na vysledok minutu po minute");
+    // Data coordinates from here on: minutes across, probability up.
+    svg += "<g class=\"course\" transform=\"translate(";
+    append_pair(svg, left, ' ', bottom);
+    svg += ") scale(";
+    append_pair(svg, layout.minute_width, ' ', -chances_height);
+    svg += ")\">";
+    const auto band = [&](const char* outcome, auto lower, auto upper) {
+        svg += "<polygon class=\"band ";
+        svg += outcome;
+        svg += "\" points=\"";
+        for (std::size_t t = 0; t < course.size(); ++t) {
+            append_number(svg, static_cast<double>(t));
+            svg += ',';
+            append_probability(svg, lower(course[t]));
+            svg += ' ';
+        }
+        for (std::size_t t = course.size(); t-- > 0;) {
+            append_number(svg, static_cast<double>(t));
+            svg += ',';
+            append_probability(svg, upper(course[t]));
+            if (t > 0) svg += ' ';
+        }
+        svg += "\"/>";
+    };
+    band(
+        "team1", [](const Chances&) { return 0.0; }, [](const Chances& c) { return c.team1; });
+    band(
+        "draw", [](const Chances& c) { return c.team1; },
+        [](const Chances& c) { return c.team1 + c.draw; });
+    band(
+        "team2", [](const Chances& c) { return c.team1 + c.draw; },
+        [](const Chances&) { return 1.0; });
+    // The three courses themselves, for tools that read the picture.
+    const auto line = [&](const char* outcome, auto chance) {
+        svg += "<polyline class=\"chance ";
+        svg += outcome;
+        svg += "\" points=\"";
+        for (std::size_t t = 0; t < course.size(); ++t) {
+            if (t > 0) svg += ' ';
+            append_number(svg, static_cast<double>(t));
+            svg += ',';
+            append_probability(svg, chance(course[t]));
+        }
+        svg += "\"/>";
+    };
+    line("team1", [](const Chances& c) { return c.team1; });
+    line("draw", [](const Chances& c) { return c.draw; });
+    line("team2", [](const Chances& c) { return c.team2; });
+    svg += "<rect class=\"frame\" width=\"" + std::to_string(layout.minutes) + "\" height=\"1\"/>";
+    svg += "<g class=\"goals\">";
+    ScorePoint score;
+    for (const Goal& goal : labelled_goals(match)) {
+        (goal.second_team ? score.second : score.first) += 1;
+        const std::string minute = std::to_string(course_minute(goal, layout.minutes));
+        svg += "<line class=\"goal-mark ";
+        svg += goal.second_team ? "team2" : "team1";
+        svg += "\" x1=\"" + minute + "\" y1=\"0\" x2=\"" + minute + "\" y2=\"1\"><title>" +
+               goal_tooltip(goal, score) + "</title></line>";
+    }
+    svg += "</g></g>";
+
+    for (int minute = 0; minute <= layout.minutes; minute += 15) {
+        append_text(svg, "tick", left + minute * layout.minute_width, bottom + 16,
+                    std::to_string(minute), "middle");
+    }
+    for (const auto& [value, text] : {std::pair{0.0, "0"}, {0.5, "50 %"}, {1.0, "100 %"}}) {
+        append_text(svg, "tick", left - 8, bottom - value * chances_height + 4, text, "end");
+    }
+    const std::span<const Goal> labelled = labelled_goals(match);
+    if (labelled.size() < match.goals.size()) {
+        append_text(svg, "tick", left,
+                    bottom + 24 + static_cast<double>(layout.rows) * label_row_height,
+                    "... a dalsich " + std::to_string(match.goals.size() - labelled.size()) +
+                        " golov, kazdy s popisom na ceste skore");
+    }
+    for (std::size_t i = 0; i < labelled.size(); ++i) {
+        const Goal& goal = labelled[i];
+        const double x = left + course_minute(goal, layout.minutes) * layout.minute_width;
+        const double y =
+            bottom + 24 + static_cast<double>(layout.label_rows[i] + 1) * label_row_height;
+        svg += "<text class=\"goal-label ";
+        svg += goal.second_team ? "team2" : "team1";
         svg += "\" x=\"";
         append_number(svg, x);
         svg += "\" y=\"";
         append_number(svg, y);
-        svg += "\">" + std::to_string(value) + "</text>";
-    };
-    for (std::int64_t x = 0; x <= across; x += label_step) {
-        tick(left + static_cast<double>(x) * unit, bottom + 16, x, "middle");
+        svg += "\">" + xml_text(goal_label(goal)) + "</text>";
     }
-    for (std::int64_t y = label_step; y <= up; y += label_step) {
-        tick(left - 8, bottom - static_cast<double>(y) * unit + 4, y, "end");
+    // What the bands' colours stand for.
+    const double legend_y = bottom + 24 + static_cast<double>(layout.rows) * label_row_height + 22;
+    double x = left;
+    for (const auto& [outcome, text] : {std::pair{"team1", xml_text(match.team1) + " vyhra"},
+                                        {"draw", std::string("remiza")},
+                                        {"team2", xml_text(match.team2) + " vyhra"}}) {
+        svg += "<rect class=\"band ";
+        svg += outcome;
+        svg += "\" x=\"";
+        append_number(svg, x);
+        svg += "\" y=\"";
+        append_number(svg, legend_y - 10);
+        svg += "\" width=\"12\" height=\"12\"/>";
+        append_text(svg, "tick", x + 16, legend_y, text);
+        x += 16 + character_width * characters(text) + 18;
     }
-    // Centred under the grid, but never out of the picture for a narrow one.
-    const double across_label_width =
-        character_width * static_cast<double>(text_width(match.team1) + 8);
-    svg += "<text class=\"label\" text-anchor=\"middle\" x=\"";
-    append_number(svg, std::max(left + grid_width / 2, across_label_width / 2 + 8));
-    svg += "\" y=\"";
-    append_number(svg, bottom + 40);
-    svg += "\">" + across_label + " &#8594;</text>";
-    svg += "<text class=\"label\" x=\"";
-    append_number(svg, left - 8);
-    svg += "\" y=\"";
-    append_number(svg, margin_top - 12);
-    svg += "\">&#8593; " + up_label + "</text>";
+}
+
+// Where the course cannot be drawn, the picture says why.
+void draw_missing_chances(std::string& svg, const PictureLayout& layout) {
+    append_text(svg, "label", layout.left, layout.chances_top - 10,
+                "Priebeh sanci chyba: minuty golov nie su zname.");
+}
+
+}  // namespace
+
+std::string match_picture(const MatchRecord& match, const RatedMatch& rated,
+                          const MatchShape& shape, bool standalone) {
+    const std::optional<std::vector<Chances>> course = chance_course(match);
+    const PictureLayout layout = picture_layout(match, course.has_value());
+    std::string svg;
+    svg.reserve(8192 + match.goals.size() * 160);
+    draw_header(svg, match, rated, layout, standalone);
+    draw_score_path(svg, match, shape, layout);
+    draw_score_axes(svg, match, layout);
+    if (course) {
+        draw_chances(svg, match, *course, layout);
+    } else {
+        draw_missing_chances(svg, layout);
+    }
     svg += "</svg>";
     return svg;
 }

@@ -98,7 +98,7 @@ int run_rank(int argc, const char* const* argv) {
         print_error(*error);
         return exit_file_error;
     }
-    const Ranking ranking = rank_matches(matches, options.filters);
+    const Ranking ranking = rank_matches(matches, options.filters, options.key);
     Writer writer;
     write_for_programs(options, ranking, matches, writer);
     write_for_people(options, ranking, matches, writer);

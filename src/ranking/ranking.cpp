@@ -56,8 +56,32 @@ std::size_t Summary::skipped_total() const {
     return total;
 }
 
-Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters) {
+std::string_view key_name(RankKey key) {
+    constexpr std::string_view names[] = {"index", "suspense", "surprise", "comeback"};
+    return names[static_cast<std::size_t>(key)];
+}
+
+std::string_view key_label(RankKey key) {
+    constexpr std::string_view labels[] = {"Index", "Napatie", "Prekvapenie", "Obrat"};
+    return labels[static_cast<std::size_t>(key)];
+}
+
+std::optional<float> key_value(const RatedMatch& rated, RankKey key) {
+    if (key == RankKey::index) return rated.index;
+    if (!rated.measures.known) return std::nullopt;
+    switch (key) {
+        case RankKey::suspense:
+            return rated.measures.suspense;
+        case RankKey::surprise:
+            return rated.measures.surprise;
+        default:
+            return rated.measures.comeback;
+    }
+}
+
+Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters, RankKey key) {
     Ranking ranking;
+    ranking.summary.key = key;
     ranking.summary.read = matches.size();
     SuspenseIndex suspense;
     for (std::size_t i = 0; i < matches.size(); ++i) {
@@ -76,6 +100,13 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
             rated.index = match_index(match, suspense);
             rated.goals = static_cast<std::uint32_t>(match.goals.size());
             rated.date = date_number(match.date);
+            rated.measures = match_measures(match);
+            const std::optional<float> value = key_value(rated, key);
+            if (!value) {
+                ++ranking.summary.without_minutes;
+                continue;
+            }
+            rated.key = *value;
             ranking.rated.push_back(rated);
         }
     }
@@ -83,7 +114,7 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
 
     std::sort(ranking.rated.begin(), ranking.rated.end(),
               [&](const RatedMatch& a, const RatedMatch& b) {
-                  if (a.index != b.index) return a.index > b.index;
+                  if (a.key != b.key) return a.key > b.key;
                   if (a.goals != b.goals) return a.goals > b.goals;
                   if (a.date != b.date) return a.date < b.date;
                   const MatchRecord& x = matches[a.match];
@@ -92,7 +123,7 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
                          std::tie(y.date, y.team1, y.team2, b.match);
               });
     for (std::size_t i = 0; i < ranking.rated.size(); ++i) {
-        const bool tied = i > 0 && ranking.rated[i].index == ranking.rated[i - 1].index;
+        const bool tied = i > 0 && ranking.rated[i].key == ranking.rated[i - 1].key;
         ranking.rated[i].rank = tied ? ranking.rated[i - 1].rank : static_cast<int>(i) + 1;
     }
     return ranking;

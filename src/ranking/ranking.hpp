@@ -3,9 +3,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ranking/chances.hpp"
 #include "ranking/match_record.hpp"
 #include "suspense/index_text.hpp"
 #include "suspense/suspense_index.hpp"
@@ -29,23 +32,42 @@ float match_index(const MatchRecord& match);
 // The same with an index of the caller's, so that many matches share its memory.
 float match_index(const MatchRecord& match, SuspenseIndex& suspense);
 
+// What a ranking orders by: the suspense index, or a measure of how the
+// chances moved (see Measures).
+enum class RankKey : std::uint8_t { index, suspense, surprise, comeback };
+constexpr RankKey rank_keys[] = {RankKey::index, RankKey::suspense, RankKey::surprise,
+                                 RankKey::comeback};
+
+// The key's name on the command line and in exports: "index", "suspense", ...
+std::string_view key_name(RankKey key);
+// The key as a column of the table: "Index", "Napatie", ...
+std::string_view key_label(RankKey key);
+
 struct RatedMatch {
     std::uint32_t match = 0;  // position in the matches that were ranked
     float index = 0;
-    int rank = 0;             // 1 + the number of matches with a greater index
+    float key = 0;            // the value ranked by
+    int rank = 0;             // 1 + the number of matches with a greater key
     std::uint32_t goals = 0;  // the first tie-breakers, at hand without the record
     std::uint32_t date = 0;   // YYYYMMDD
+    Measures measures;
 
     // The index as the console program writes it.
     IndexText text() const { return index_text(index); }
 };
 
-// Every match read is outside the filters, rated, skipped or merged into
-// another record of the same match.
+// The value of a measure, or nothing where the match lacks it.
+std::optional<float> key_value(const RatedMatch& rated, RankKey key);
+
+// Every match read is outside the filters, ranked, rated but left out of a
+// ranking by a measure it lacks, skipped, or merged into another record of
+// the same match.
 struct Summary {
+    RankKey key = RankKey::index;
     std::size_t read = 0;
     std::size_t outside_filters = 0;
     std::size_t rated = 0;
+    std::size_t without_minutes = 0;
     std::array<std::size_t, skip_reason_count> skipped{};
     std::size_t duplicates = 0;
 
@@ -59,9 +81,11 @@ struct Ranking {
     Summary summary;
 };
 
-// Rates every match that passes the filters and ranks them: highest index
-// first, then more goals, then date, team1 and team2.
-Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters);
+// Rates every match that passes the filters and ranks them by the key:
+// highest first, then more goals, then date, team1 and team2; equal values
+// share a rank.
+Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters,
+                     RankKey key = RankKey::index);
 
 // How many matches a table of the first `top` shows: all of them for 0.
 std::size_t shown_count(const Ranking& ranking, std::size_t top);

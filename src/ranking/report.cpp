@@ -22,6 +22,7 @@ constexpr std::string_view page_style =
     "vertical-align:middle}"
     "th{font-size:13px;color:#6f6a60;font-weight:600}"
     "td.number{text-align:right;font-variant-numeric:tabular-nums}"
+    ".key{font-weight:700;color:#1d1b17}"
     "td a{color:#17406b;text-decoration:none}td a:hover{text-decoration:underline}"
     ".uncertain{color:#b9831a}"
     "figure{margin:18px 0;padding:8px;background:#fffdf8;border:1px solid #e4e0d6;"
@@ -86,10 +87,19 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         page += "<p>Ziadny hodnoteny zapas.</p>\n</body>\n</html>\n";
         return page;
     }
+    // The measure the ranking goes by stands out.
+    const RankKey key = ranking.summary.key;
+    const auto cell_class = [&](RankKey column) {
+        return std::string(column == key ? "number key" : "number");
+    };
     page +=
         "<h2>Poradie</h2>\n<table class=\"ranking\">\n<thead><tr><th>Por.</th>"
-        "<th>Datum</th><th>Zapas</th><th>Skore</th><th>Index</th><th>Priebeh</th>"
-        "</tr></thead>\n<tbody>\n";
+        "<th>Datum</th><th>Zapas</th><th>Skore</th>";
+    for (const RankKey column : rank_keys) {
+        page +=
+            "<th class=\"" + cell_class(column) + "\">" + std::string(key_label(column)) + "</th>";
+    }
+    page += "<th>Zmeny vedenia</th><th>Priebeh</th></tr></thead>\n<tbody>\n";
     for (std::size_t i = 0; i < shown; ++i) {
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
@@ -102,9 +112,15 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
                 "iste\">?</span>";
         }
         page += "</td><td class=\"number\">" + std::to_string(match.score1) + ":" +
-                std::to_string(match.score2) + "</td><td class=\"number\">" +
-                std::string(rated.text().view()) + "</td><td>" + match_thumbnail(shapes[i]) +
-                "</td></tr>\n";
+                std::to_string(match.score2) + "</td>";
+        for (const RankKey column : rank_keys) {
+            const std::optional<float> value = key_value(rated, column);
+            page += "<td class=\"" + cell_class(column) + "\">" +
+                    (value ? std::string(index_text(*value).view()) : std::string("&#8211;")) +
+                    "</td>";
+        }
+        page += "<td class=\"number\">" + std::to_string(rated.measures.lead_changes) +
+                "</td><td>" + match_thumbnail(shapes[i]) + "</td></tr>\n";
     }
     page += "</tbody>\n</table>\n<h2>Zapasy</h2>\n";
     for (std::size_t i = 0; i < shown; ++i) {

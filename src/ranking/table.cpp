@@ -27,46 +27,47 @@ std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>
     const std::size_t shown = shown_count(ranking, top);
     if (shown == 0) return "Ziadny hodnoteny zapas.\n";
 
-    const std::string headers[] = {"Por.", "Datum", "Zapas", "Skore", "Index"};
-    std::size_t widths[5];
-    for (std::size_t c = 0; c < 5; ++c) widths[c] = text_width(headers[c]);
-    bool any_uncertain = false;
+    // The key's own column follows the index when the ranking is by a measure.
+    const RankKey key = ranking.summary.key;
+    std::vector<std::vector<std::string>> rows;
+    rows.push_back({"Por.", "Datum", "Zapas", "Skore", "Index"});
+    if (key != RankKey::index) rows[0].emplace_back(key_label(key));
+    std::vector<bool> uncertain = {false};
     for (std::size_t i = 0; i < shown; ++i) {
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
-        widths[0] = std::max(widths[0], std::to_string(rated.rank).size());
-        widths[1] = std::max(widths[1], text_width(terminal_text(match.date)));
-        widths[2] = std::max(widths[2], text_width(terminal_text(match_name(match))));
-        widths[3] = std::max(widths[3], score_text(match).size());
-        widths[4] = std::max(widths[4], rated.text().size);
-        any_uncertain = any_uncertain || match.uncertain;
+        rows.push_back({std::to_string(rated.rank), terminal_text(match.date),
+                        terminal_text(match_name(match)), score_text(match),
+                        std::string(rated.text().view())});
+        if (key != RankKey::index) rows.back().emplace_back(index_text(rated.key).view());
+        uncertain.push_back(match.uncertain);
+    }
+    std::vector<std::size_t> widths(rows[0].size(), 0);
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            widths[c] = std::max(widths[c], text_width(row[c]));
+        }
     }
 
     std::string table;
-    const auto add_row = [&](const std::string(&cells)[5], bool uncertain) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
         std::string line;
-        for (std::size_t c = 0; c < 5; ++c) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
             if (c > 0) line += "  ";
-            pad(line, cells[c], widths[c], c == 0);
+            // Numbers stand to the right: the rank, and the key's measure.
+            pad(line, rows[r][c], widths[c], c == 0 || c == 5);
         }
-        if (uncertain) line += "  ?";
+        if (uncertain[r]) line += "  ?";
         while (!line.empty() && line.back() == ' ') line.pop_back();
         table += line + "\n";
-    };
-    add_row(headers, false);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const RatedMatch& rated = ranking.rated[i];
-        const MatchRecord& match = matches[rated.match];
-        const std::string cells[] = {std::to_string(rated.rank), terminal_text(match.date),
-                                     terminal_text(match_name(match)), score_text(match),
-                                     std::string(rated.text().view())};
-        add_row(cells, match.uncertain);
     }
     if (shown < ranking.rated.size()) {
         table += "... a dalsich " + std::to_string(ranking.rated.size() - shown) +
                  " (vsetky: --top 0)\n";
     }
-    if (any_uncertain) table += "? poradie niektorych golov nie je iste\n";
+    if (std::find(uncertain.begin(), uncertain.end(), true) != uncertain.end()) {
+        table += "? poradie niektorych golov nie je iste\n";
+    }
     return table;
 }
 
@@ -80,6 +81,9 @@ std::string summary_text(const Summary& summary, bool sentence) {
         line += ", mimo filtra: " + std::to_string(summary.outside_filters);
     }
     line += ", hodnotene: " + std::to_string(summary.rated);
+    if (summary.without_minutes > 0) {
+        line += ", bez minut golov: " + std::to_string(summary.without_minutes);
+    }
     if (summary.duplicates > 0) {
         line += ", zlucene duplicity: " + std::to_string(summary.duplicates);
     }
@@ -92,6 +96,9 @@ std::string summary_text(const Summary& summary, bool sentence) {
         reasons += std::string(reason_text(reason)) + ": " + std::to_string(count);
     }
     if (!reasons.empty()) line += " (" + reasons + ")";
+    if (summary.key != RankKey::index) {
+        line += ", poradie podla: " + std::string(key_name(summary.key));
+    }
     return line;
 }
 

@@ -1,0 +1,214 @@
+// The in-play outcome model and its measures against a reference written
+// apart from it: chances summed over every pair of goal counts, and the
+// expected step of each minute over every pair of goals in that minute.
+#include "ranking/chances.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ranking_fixtures.hpp"
+
+namespace napinavost::ranking {
+namespace {
+
+constexpr double lambda = 0.015;
+
+double poisson(int count, double mean) {
+    if (mean == 0) return count == 0 ? 1.0 : 0.0;
+    return std::exp(count * std::log(mean) - mean - std::lgamma(count + 1.0));
+}
+
+// The chances when team1 leads by `margin` with `left` minutes to play.
+Chances summed_chances(int margin, int left) {
+    Chances c;
+    const double mean = lambda * left;
+    for (int x = 0; x <= 60; ++x) {
+        for (int y = 0; y <= 60; ++y) {
+            const double p = poisson(x, mean) * poisson(y, mean);
+            const int final_margin = margin + x - y;
+            (final_margin > 0 ? c.team1 : final_margin < 0 ? c.team2 : c.draw) += p;
+        }
+    }
+    return c;
+}
+
+// The same, each worked out once: the suspense reference asks for many again.
+Chances reference_chances(int margin, int left) {
+    static std::map<std::pair<int, int>, Chances> known;
+    const auto [at, added] = known.try_emplace({margin, left});
+    if (added) at->second = summed_chances(margin, left);
+    return at->second;
+}
+
+double distance_squared(const Chances& a, const Chances& b) {
+    return (a.team1 - b.team1) * (a.team1 - b.team1) + (a.draw - b.draw) * (a.draw - b.draw) +
+           (a.team2 - b.team2) * (a.team2 - b.team2);
+}
+
+struct GoalAt {
+    int minute;
+    bool second_team;
+};
+
+struct ReferenceMeasures {
+    double suspense = 0;
+    double surprise = 0;
+    double comeback = 0;
+};
+
+ReferenceMeasures reference_measures(const std::vector<GoalAt>& goals, int length) {
+    std::vector<int> margin(length + 1, 0);
+    for (int t = 1; t <= length; ++t) {
+        margin[t] = margin[t - 1];
+        for (const GoalAt& goal : goals) {
+            if (std::clamp(goal.minute, 1, length) == t) margin[t] += goal.second_team ? -1 : 1;
+        }
+    }
+    const int result = margin[length];
+    const auto of_result = [&](const Chances& c) {
+        return result > 0 ? c.team1 : result < 0 ? c.team2 : c.draw;
+    };
+    ReferenceMeasures m;
+    double lowest = of_result(reference_chances(0, length));
+    for (int t = 1; t <= length; ++t) {
+        const Chances now = reference_chances(margin[t], length - t);
+        m.surprise +=
+            std::sqrt(distance_squared(now, reference_chances(margin[t - 1], length - t + 1)));
+        lowest = std::min(lowest, of_result(now));
+    }
+    for (int t = 0; t < length; ++t) {
+        const Chances now = reference_chances(margin[t], length - t);
+        double expected = 0;
+        for (int a = 0; a <= 12; ++a) {
+            for (int b = 0; b <= 12; ++b) {
+                expected +=
+                    poisson(a, lambda) * poisson(b, lambda) *
+                    distance_squared(reference_chances(margin[t] + a - b, length - t - 1), now);
+            }
+        }
+        m.suspense += std::sqrt(expected);
+    }
+    m.comeback = std::min(100.0, 1.0 / lowest);
+    return m;
+}
+
+MatchRecord match_of(const std::vector<GoalAt>& goals, bool extra_time = false) {
+    MatchRecord match;
+    match.extra_time = extra_time;
+    for (const GoalAt& goal : goals) {
+        Goal g;
+        g.second_team = goal.second_team;
+        g.minute = static_cast<std::uint16_t>(goal.minute);
+        match.goals.push_back(g);
+        (goal.second_team ? match.score2 : match.score1) += 1;
+    }
+    return match;
+}
+
+TEST(Chances, EqualTheSumOverEveryPairOfGoalCounts) {
+    const std::pair<int, int> cases[] = {{0, 90}, {1, 1},  {-2, 30}, {3, 120}, {0, 0},
+                                         {1, 0},  {-1, 0}, {5, 45},  {-1, 89}, {2, 60}};
+    for (const auto& [margin, left] : cases) {
+        SCOPED_TRACE(std::to_string(margin) + " with " + std::to_string(left) + " left");
+        const Chances model = chances(margin, left);
+        const Chances reference = reference_chances(margin, left);
+        EXPECT_NEAR(model.team1, reference.team1, 1e-12);
+        EXPECT_NEAR(model.draw, reference.draw, 1e-12);
+        EXPECT_NEAR(model.team2, reference.team2, 1e-12);
+        EXPECT_NEAR(model.team1 + model.draw + model.team2, 1.0, 1e-12);
+    }
+    // An even start is even, and a lead of seventy is decided.
+    EXPECT_DOUBLE_EQ(chances(0, 90).team1, chances(0, 90).team2);
+    EXPECT_NEAR(chances(70, 120).team1, 1.0, 1e-15);
+}
+
+struct MeasuresCase {
+    std::string name;
+    std::vector<GoalAt> goals;
+    bool extra_time;
+    int length;
+    int lead_changes;
+};
+
+void PrintTo(const MeasuresCase& c, std::ostream* out) { *out << c.name; }
+
+class Measured : public testing::TestWithParam<MeasuresCase> {};
+
+TEST_P(Measured, AsTheReferenceWorksThemOut) {
+    const MeasuresCase& c = GetParam();
+    const MatchRecord match = match_of(c.goals, c.extra_time);
+    EXPECT_EQ(match_minutes(match), c.length);
+    const Measures m = match_measures(match);
+    const ReferenceMeasures reference = reference_measures(c.goals, c.length);
+    ASSERT_TRUE(m.known);
+    EXPECT_NEAR(m.suspense, reference.suspense, 1e-5 * reference.suspense);
+    EXPECT_NEAR(m.surprise, reference.surprise, 1e-5 * reference.surprise);
+    EXPECT_NEAR(m.comeback, reference.comeback, 1e-5 * reference.comeback);
+    EXPECT_GE(m.comeback, 1.0f);
+    EXPECT_LE(m.comeback, 100.0f);
+    EXPECT_EQ(m.lead_changes, c.lead_changes);
+
+    const auto course = chance_course(match);
+    ASSERT_TRUE(course);
+    ASSERT_EQ(course->size(), static_cast<std::size_t>(c.length) + 1);
+    const int result = match.score1 - match.score2;
+    const Chances& end = course->back();
+    EXPECT_EQ(end.team1, result > 0 ? 1.0 : 0.0);
+    EXPECT_EQ(end.draw, result == 0 ? 1.0 : 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Measured,
+    testing::ValuesIn(std::vector<MeasuresCase>{
+        {"goalless over 90", {}, false, 90, 0},
+        {"goalless after extra time", {}, true, 120, 0},
+        {"one goal in the 89th minute", {{89, false}}, false, 90, 0},
+        {"1:1 with early goals", {{5, false}, {10, true}}, false, 90, 0},
+        {"1:1 with a late equaliser", {{10, false}, {88, true}}, false, 90, 0},
+        {"3:2 from 0:2",
+         {{10, true}, {20, true}, {60, false}, {70, false}, {80, false}},
+         false,
+         90,
+         1},
+        {"0:1, 1:1, 2:1", {{30, true}, {50, false}, {85, false}}, false, 90, 1},
+        {"both teams in one minute", {{40, false}, {40, true}, {75, true}}, false, 90, 1},
+        {"extra time told by a goal after the 90th minute", {{105, false}}, false, 120, 0},
+        {"a minute past the end counts as the last", {{200, true}}, false, 120, 0},
+        {"lead changing hands twice",
+         {{5, false}, {15, true}, {25, true}, {35, false}, {45, false}},
+         false,
+         90,
+         2},
+    }));
+
+TEST(Measures, TheOrderWithinAMinuteChangesNothing) {
+    const Measures one = match_measures(match_of({{40, false}, {40, true}, {60, false}}));
+    const Measures other = match_measures(match_of({{40, true}, {40, false}, {60, false}}));
+    EXPECT_EQ(one.suspense, other.suspense);
+    EXPECT_EQ(one.surprise, other.surprise);
+    EXPECT_EQ(one.comeback, other.comeback);
+}
+
+TEST(Measures, NeedEveryMinuteButLeadChangesNeedOnlyTheOrder) {
+    MatchRecord match = match_of({{10, true}, {20, false}, {30, false}});
+    match.goals[1].minute = unknown_minute;
+    const Measures m = match_measures(match);
+    EXPECT_FALSE(m.known);
+    EXPECT_EQ(m.lead_changes, 1);
+    EXPECT_FALSE(chance_course(match));
+}
+
+TEST(Measures, ExtraTimeFromTheScoreLengthensTheCourse) {
+    MatchRecord match = match_of({{30, false}});
+    EXPECT_EQ(match_minutes(match), 90);
+    match.extra_time = true;
+    EXPECT_EQ(match_minutes(match), 120);
+    EXPECT_EQ(chance_course(match)->size(), 121u);
+}
+
+}  // namespace
+}  // namespace napinavost::ranking
