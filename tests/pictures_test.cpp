@@ -180,9 +180,10 @@ TEST(Pictures, TheChancesCourseReadsBackAsTheModelsChances) {
         ASSERT_EQ(read[o].size(), course->size()) << outcomes[o];
     }
     for (std::size_t t = 0; t < course->size(); ++t) {
-        EXPECT_NEAR(read[0][t], (*course)[t].team1, 1e-8);
-        EXPECT_NEAR(read[1][t], (*course)[t].draw, 1e-8);
-        EXPECT_NEAR(read[2][t], (*course)[t].team2, 1e-8);
+        // Seven significant digits.
+        EXPECT_NEAR(read[0][t], (*course)[t].team1, 1e-6 * (*course)[t].team1);
+        EXPECT_NEAR(read[1][t], (*course)[t].draw, 1e-6 * (*course)[t].draw);
+        EXPECT_NEAR(read[2][t], (*course)[t].team2, 1e-6 * (*course)[t].team2);
     }
     // Every goal is marked at its minute and named with it in the picture.
     EXPECT_EQ(svg.count("//s:line[starts-with(@class, 'goal-mark')]"), 7u);

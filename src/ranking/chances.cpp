@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace napinavost::ranking {
 
@@ -11,10 +13,11 @@ namespace {
 constexpr int longest_match = 120;
 // Margins beyond this are decided: in two hours the model sees a swing of
 // more than 40 goals with a chance far below 1e-30.
-constexpr int widest_margin = 64;
+constexpr int widest_swing = 40;
+constexpr int widest_margin = 48;
 // The goals of one minute that the expected step of suspense counts: more
-// than 12 in a minute has a chance far below 1e-30.
-constexpr int most_in_a_minute = 12;
+// than 8 in a minute has a chance far below 1e-20.
+constexpr int most_in_a_minute = 8;
 constexpr int margins = 2 * widest_margin + 1;
 
 // The chances for every margin and time left, and each minute's suspense,
@@ -24,11 +27,16 @@ struct ChanceTables {
     std::array<std::array<Chances, margins>, longest_match + 1> chances{};
     // sqrt(E |p(next minute) - p(now)|^2) with this many minutes left, by margin.
     std::array<std::array<double, margins>, longest_match + 1> suspense{};
+    // Sums over the minutes left 1..k with the margin unchanged, so that a
+    // match costs a step per goal, not per minute: of the suspense, and of
+    // the distance the chances move in a minute without a goal.
+    std::array<std::array<double, margins>, longest_match + 1> suspense_sum{};
+    std::array<std::array<double, margins>, longest_match + 1> quiet_surprise_sum{};
 };
 
 // The chances of X - Y = j for X, Y independent Poisson(mean), j = -span..span.
 std::vector<double> goal_difference(double mean, int span) {
-    constexpr int most_goals = 100;
+    constexpr int most_goals = 60;
     std::vector<double> poisson(most_goals + 1);
     poisson[0] = std::exp(-mean);
     for (int x = 1; x <= most_goals; ++x) poisson[x] = poisson[x - 1] * mean / x;
@@ -52,17 +60,30 @@ ChanceTables make_tables() {
     ChanceTables tables;
     for (int left = 0; left <= longest_match; ++left) {
         const std::vector<double> difference =
-            goal_difference(goals_per_minute * left, 2 * widest_margin);
+            goal_difference(goals_per_minute * left, widest_swing);
+        const auto chance = [&](int j) {
+            return j < -widest_swing || j > widest_swing ? 0.0 : difference[j + widest_swing];
+        };
+        // The chances of a swing above and below each value, each summed from
+        // its small end, so that a chance near 1 keeps its small complement.
+        std::vector<double> above(2 * widest_swing + 3, 0.0), below(2 * widest_swing + 3, 0.0);
+        for (int j = widest_swing; j >= -widest_swing; --j) {
+            above[j + widest_swing + 1] = above[j + widest_swing + 2] + chance(j);
+        }
+        for (int j = -widest_swing; j <= widest_swing; ++j) {
+            below[j + widest_swing + 1] = below[j + widest_swing] + chance(j);
+        }
+        // At least and at most j, for any j.
+        const auto at_least = [&](int j) {
+            return j > widest_swing ? 0.0 : j < -widest_swing ? 1.0 : above[j + widest_swing + 1];
+        };
+        const auto at_most = [&](int j) {
+            return j < -widest_swing ? 0.0 : j > widest_swing ? 1.0 : below[j + widest_swing + 1];
+        };
+        // The final margin is margin + swing.
         for (int margin = -widest_margin; margin <= widest_margin; ++margin) {
-            // The final margin is margin + j: each result sums its own terms, so
-            // that a chance near 1 keeps its small complement exactly.
-            Chances c;
-            for (int j = -2 * widest_margin; j <= 2 * widest_margin; ++j) {
-                const double p = difference[j + 2 * widest_margin];
-                const int final_margin = margin + j;
-                (final_margin > 0 ? c.team1 : final_margin < 0 ? c.team2 : c.draw) += p;
-            }
-            tables.chances[left][margin + widest_margin] = c;
+            tables.chances[left][margin + widest_margin] = {at_least(1 - margin), chance(-margin),
+                                                            at_most(-1 - margin)};
         }
     }
     const std::vector<double> one_minute = goal_difference(goals_per_minute, most_in_a_minute);
@@ -72,12 +93,24 @@ ChanceTables make_tables() {
     };
     for (int left = 1; left <= longest_match; ++left) {
         for (int margin = -widest_margin; margin <= widest_margin; ++margin) {
+            // Beyond a swing of 40 the chances cannot move: the sums stay as they are.
+            if (std::abs(margin) > widest_swing) {
+                const int m = margin + widest_margin;
+                tables.suspense_sum[left][m] = tables.suspense_sum[left - 1][m];
+                tables.quiet_surprise_sum[left][m] = tables.quiet_surprise_sum[left - 1][m];
+                continue;
+            }
             double expected = 0;
             for (int j = -most_in_a_minute; j <= most_in_a_minute; ++j) {
                 expected += one_minute[j + most_in_a_minute] *
                             squared_distance(at(left - 1, margin + j), at(left, margin));
             }
-            tables.suspense[left][margin + widest_margin] = std::sqrt(expected);
+            const int m = margin + widest_margin;
+            tables.suspense[left][m] = std::sqrt(expected);
+            tables.suspense_sum[left][m] = tables.suspense_sum[left - 1][m] + std::sqrt(expected);
+            tables.quiet_surprise_sum[left][m] =
+                tables.quiet_surprise_sum[left - 1][m] +
+                std::sqrt(squared_distance(at(left - 1, margin), at(left, margin)));
         }
     }
     return tables;
@@ -92,16 +125,30 @@ int table_margin(int margin) {
     return std::clamp(margin, -widest_margin, widest_margin) + widest_margin;
 }
 
-// Each minute's change of the margin, t = 1..T; nothing when a minute is unknown.
-std::optional<std::array<int, longest_match + 1>> margin_changes(const MatchRecord& match,
-                                                                 int minutes) {
-    std::array<int, longest_match + 1> change{};
-    for (const Goal& goal : match.goals) {
-        if (goal.minute == unknown_minute) return std::nullopt;
-        const int minute = std::clamp<int>(goal.minute, 1, minutes);
-        change[minute] += goal.second_team ? -1 : 1;
+// The minutes with goals and each one's change of the margin, so that a
+// match costs a step per goal rather than per minute.
+struct MarginChanges {
+    std::array<int, longest_match + 1> change;  // set only where a goal fell
+    std::array<std::uint64_t, 2> with_goals{};  // bit t: a goal fell in minute t
+
+    int at(int minute) const {
+        const bool goal = (with_goals[minute / 64] >> (minute % 64)) & 1;
+        return goal ? change[minute] : 0;
     }
-    return change;
+};
+
+// False when a goal's minute is unknown.
+bool margin_changes(const MatchRecord& match, int minutes, MarginChanges& changes) {
+    for (const Goal& goal : match.goals) {
+        if (goal.minute == unknown_minute) return false;
+        const int minute = std::clamp<int>(goal.minute, 1, minutes);
+        auto& word = changes.with_goals[minute / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (minute % 64);
+        if (!(word & bit)) changes.change[minute] = 0;
+        word |= bit;
+        changes.change[minute] += goal.second_team ? -1 : 1;
+    }
+    return true;
 }
 
 double chance_of(const Chances& c, int final_margin) {
@@ -124,13 +171,13 @@ Chances chances(int margin, int minutes_left) {
 
 std::optional<std::vector<Chances>> chance_course(const MatchRecord& match) {
     const int minutes = match_minutes(match);
-    const auto change = margin_changes(match, minutes);
-    if (!change) return std::nullopt;
+    MarginChanges changes;
+    if (!margin_changes(match, minutes, changes)) return std::nullopt;
     std::vector<Chances> course;
     course.reserve(static_cast<std::size_t>(minutes) + 1);
     int margin = 0;
     for (int t = 0; t <= minutes; ++t) {
-        margin += (*change)[t];
+        margin += changes.at(t);
         course.push_back(chances(margin, minutes - t));
     }
     return course;
@@ -152,22 +199,46 @@ Measures match_measures(const MatchRecord& match) {
 
     measures.lead_changes = static_cast<std::uint16_t>(std::min(lead_changes, 0xFFFF));
     const int minutes = match_minutes(match);
-    const auto change = margin_changes(match, minutes);
-    if (!change) return measures;
+    MarginChanges changes;
+    if (!margin_changes(match, minutes, changes)) return measures;
     const ChanceTables& table = tables();
     const int final_margin = margin;
     margin = 0;
-    Chances before = table.chances[minutes][table_margin(0)];
-    double lowest = chance_of(before, final_margin);
     double suspense = 0, surprise = 0;
-    for (int t = 1; t <= minutes; ++t) {
-        suspense += table.suspense[minutes - t + 1][table_margin(margin)];
-        margin += (*change)[t];
-        const Chances now = table.chances[minutes - t][table_margin(margin)];
-        surprise += std::sqrt(squared_distance(now, before));
-        lowest = std::min(lowest, chance_of(now, final_margin));
-        before = now;
+    double lowest = chance_of(table.chances[minutes][table_margin(0)], final_margin);
+    // The margin holds from the end of minute `since` on; the sums have reached it.
+    int since = 0;
+    const auto hold = [&](int until) {
+        const int m = table_margin(margin);
+        suspense += table.suspense_sum[minutes - since][m] - table.suspense_sum[minutes - until][m];
+        // With the margin unchanged, each result's chance only rises, only
+        // falls, or rises and then falls: its lowest lies at an end.
+        if (until > since) {
+            lowest =
+                std::min({lowest, chance_of(table.chances[minutes - since - 1][m], final_margin),
+                          chance_of(table.chances[minutes - until][m], final_margin)});
+        }
+    };
+    for (std::size_t word = 0; word < changes.with_goals.size(); ++word) {
+        for (std::uint64_t bits = changes.with_goals[word]; bits != 0; bits &= bits - 1) {
+            const int t = static_cast<int>(word * 64) + std::countr_zero(bits);
+            if (changes.change[t] == 0) continue;
+            // Quiet minutes up to t - 1, then the step of minute t, goals and all.
+            hold(t - 1);
+            const int m = table_margin(margin);
+            surprise += table.quiet_surprise_sum[minutes - since][m] -
+                        table.quiet_surprise_sum[minutes - t + 1][m];
+            suspense += table.suspense[minutes - t + 1][m];
+            const Chances& before = table.chances[minutes - t + 1][m];
+            margin += changes.change[t];
+            const Chances& now = table.chances[minutes - t][table_margin(margin)];
+            surprise += std::sqrt(squared_distance(now, before));
+            lowest = std::min(lowest, chance_of(now, final_margin));
+            since = t;
+        }
     }
+    hold(minutes);
+    surprise += table.quiet_surprise_sum[minutes - since][table_margin(margin)];
     measures.known = true;
     measures.suspense = static_cast<float>(suspense);
     measures.surprise = static_cast<float>(surprise);

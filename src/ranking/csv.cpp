@@ -1,5 +1,7 @@
 #include "ranking/csv.hpp"
 
+#include <algorithm>
+
 namespace napinavost::ranking {
 
 namespace {
@@ -14,7 +16,7 @@ bool read_quoted(CsvReader& reader, CsvReader::Span& span) {
         const std::size_t quote = text.find('"', at);
         if (quote == std::string_view::npos) return false;
         const std::string_view piece = text.substr(at, quote - at);
-        for (char c : piece) reader.line += c == '\n';
+        reader.line += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
         reader.unquoted.append(piece);
         if (quote + 1 < text.size() && text[quote + 1] == '"') {
             reader.unquoted += '"';
@@ -34,14 +36,16 @@ bool read_quoted(CsvReader& reader, CsvReader::Span& span) {
     return true;
 }
 
-void read_plain(CsvReader& reader, CsvReader::Span& span) {
+// A field without quotes, up to the next comma or the end of its line, which
+// stands at `line_end` (a line feed, or the end of the text).
+void read_plain(CsvReader& reader, CsvReader::Span& span, std::size_t line_end) {
     const std::string_view text = reader.text;
-    std::size_t at = reader.position;
-    while (at < text.size() && text[at] != ',' && text[at] != '\n' &&
-           !(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
-        ++at;
-    }
-    span = {false, reader.position, at};
+    const std::size_t start = reader.position;
+    const std::size_t comma = text.substr(start, line_end - start).find(',');
+    std::size_t at = comma == std::string_view::npos ? line_end : start + comma;
+    // A carriage return ends the line only right before its line feed.
+    if (at == line_end && at < text.size() && at > start && text[at - 1] == '\r') --at;
+    span = {false, start, at};
     reader.position = at;
 }
 
@@ -71,8 +75,25 @@ CsvStep next_row(CsvReader& reader) {
     if (reader.position >= text.size()) return CsvStep::end;
 
     reader.row_line = reader.line;
+    // Most rows hold no quote: they are cut at their commas by the library's
+    // block search, which is many times faster than a look at every byte.
+    const std::size_t newline = text.find('\n', reader.position);
+    std::string_view line = text.substr(reader.position, newline - reader.position);
+    if (line.find('"') == std::string_view::npos) {
+        if (newline != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        for (std::size_t begin = 0;;) {
+            const std::size_t comma = line.find(',', begin);
+            reader.fields.push_back(line.substr(begin, comma - begin));
+            if (comma == std::string_view::npos) break;
+            begin = comma + 1;
+        }
+        reader.position = newline == std::string_view::npos ? text.size() : newline + 1;
+        reader.line += newline != std::string_view::npos;
+        return CsvStep::row;
+    }
     reader.spans.clear();
     reader.unquoted.clear();
+    std::size_t line_end = std::min(newline, text.size());
     for (;;) {
         CsvReader::Span span;
         if (reader.position < text.size() && text[reader.position] == '"') {
@@ -80,8 +101,11 @@ CsvStep next_row(CsvReader& reader) {
                 reader.position = text.size();
                 return CsvStep::unterminated_quote;
             }
+            // A quoted field may hold line feeds: the row's line ends after it.
+            if (reader.position > line_end)
+                line_end = std::min(text.find('\n', reader.position), text.size());
         } else {
-            read_plain(reader, span);
+            read_plain(reader, span, line_end);
         }
         reader.spans.push_back(span);
         if (reader.position < text.size() && text[reader.position] == ',') {

@@ -1,5 +1,7 @@
 #include "ranking/exports.hpp"
 
+#include <charconv>
+
 #include "ranking/text.hpp"
 
 namespace napinavost::ranking {
@@ -43,6 +45,30 @@ std::string measure_text(const Measures& measures, float value, std::string_view
     return measures.known ? std::string(index_text(value).view()) : std::string(unknown);
 }
 
+// A whole number straight into the export, without a string of its own.
+void append_whole(std::string& out, long value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// The goal minutes as goal_minutes writes them, straight into the export.
+void append_goal_minutes(std::string& out, const MatchRecord& match) {
+    const std::size_t start = out.size();
+    char number[8];
+    for (const Goal& goal : match.goals) {
+        if (goal.minute == unknown_minute) {
+            out.resize(start);
+            return;
+        }
+        if (out.size() > start) out += ',';
+        out.append(number, std::to_chars(number, number + sizeof number, goal.minute).ptr);
+        if (goal.added > 0) {
+            out += '+';
+            out.append(number, std::to_chars(number, number + sizeof number, goal.added).ptr);
+        }
+    }
+}
+
 // The whole text of an export in one string.
 template <typename Write>
 std::string whole(Write write) {
@@ -64,22 +90,36 @@ void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
         prefetch_ahead(rated_matches, matches, i);
         const RatedMatch& rated = rated_matches[i];
         const MatchRecord& match = matches[rated.match];
-        out += std::to_string(rated.rank) + ',';
+        append_whole(out, rated.rank);
+        out += ',';
         append_csv_field(out, match.date);
         out += ',';
         append_csv_field(out, match.team1);
         out += ',';
         append_csv_field(out, match.team2);
-        out += ',' + std::to_string(match.score1) + ',' + std::to_string(match.score2) + ',';
+        out += ',';
+        append_whole(out, match.score1);
+        out += ',';
+        append_whole(out, match.score2);
+        out += ',';
         out.append(rated.text().view());
         out += ',';
         for (const Goal& goal : match.goals) out += goal.second_team ? '1' : '0';
         out += match.uncertain ? ",uncertain," : ",exact,";
         append_csv_field(out, match.competition);
         const Measures& m = rated.measures;
-        out += ',' + std::to_string(m.lead_changes) + ',' + measure_text(m, m.suspense, "") + ',' +
-               measure_text(m, m.surprise, "") + ',' + measure_text(m, m.comeback, "") + ',';
-        append_csv_field(out, goal_minutes(match));
+        out += ',';
+        append_whole(out, m.lead_changes);
+        for (const float value : {m.suspense, m.surprise, m.comeback}) {
+            out += ',';
+            if (m.known) out.append(index_text(value).view());
+        }
+        out += ',';
+        // Minutes hold commas but never quotes.
+        const bool quoted = match.goals.size() > 1;
+        if (quoted) out += '"';
+        append_goal_minutes(out, match);
+        if (quoted) out += '"';
         out += '\n';
         pieces.after_record();
     }
@@ -123,7 +163,9 @@ void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
         out += ", \"suspense\": " + measure_text(m, m.suspense, "null");
         out += ", \"surprise\": " + measure_text(m, m.surprise, "null");
         out += ", \"comeback\": " + measure_text(m, m.comeback, "null");
-        out += ", \"minutes\": \"" + goal_minutes(match) + "\"}";
+        out += ", \"minutes\": \"";
+        append_goal_minutes(out, match);
+        out += "\"}";
         pieces.after_record();
     }
     out += first ? "]\n}\n" : "\n  ]\n}\n";

@@ -27,9 +27,9 @@ inline MatchKey key_of(const MatchRecord& match) { return {match.date, match.tea
 struct KeyHash {
     using is_transparent = void;
     const std::vector<MatchRecord>* records = nullptr;
-    std::size_t operator()(const MatchKey& key) const {
-        return absl::HashOf(key.date, key.team1, key.team2);
-    }
+    // A team plays once on a day: the date and the first team tell matches
+    // apart well enough, and the equality still compares all three.
+    std::size_t operator()(const MatchKey& key) const { return absl::HashOf(key.date, key.team1); }
     std::size_t operator()(std::uint32_t position) const {
         return (*this)(key_of((*records)[position]));
     }

@@ -322,8 +322,18 @@ void draw_score_axes(std::string& svg, const MatchRecord& match, const PictureLa
 void append_probability(std::string& out, double value) {
     char text[32];
     const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 7);
     out.append(text, result.ptr);
+}
+
+// A fraction of the panel's height, to a tenth of a pixel and no finer.
+void append_fraction(std::string& out, double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+    std::string_view digits(text, static_cast<std::size_t>(result.ptr - text));
+    while (digits.ends_with('0')) digits.remove_suffix(1);
+    if (digits.ends_with('.')) digits.remove_suffix(1);
+    out += digits;
 }
 
 // The chances of the three results, minute by minute, as bands stacked to
@@ -338,32 +348,27 @@ void draw_chances(std::string& svg, const MatchRecord& match, const std::vector<
     svg += ") scale(";
     append_pair(svg, layout.minute_width, ' ', -chances_height);
     svg += ")\">";
-    const auto band = [&](const char* outcome, auto lower, auto upper) {
+    // The draw's band fills the panel; the teams' bands stand on its lower
+    // and upper edges, so that two outlines draw all three.
+    svg +=
+        "<rect class=\"band draw\" width=\"" + std::to_string(layout.minutes) + "\" height=\"1\"/>";
+    const auto band = [&](const char* outcome, double edge, auto height) {
         svg += "<polygon class=\"band ";
         svg += outcome;
-        svg += "\" points=\"";
+        svg += "\" points=\"0,";
+        append_number(svg, edge);
         for (std::size_t t = 0; t < course.size(); ++t) {
-            append_number(svg, static_cast<double>(t));
-            svg += ',';
-            append_probability(svg, lower(course[t]));
             svg += ' ';
-        }
-        for (std::size_t t = course.size(); t-- > 0;) {
             append_number(svg, static_cast<double>(t));
             svg += ',';
-            append_probability(svg, upper(course[t]));
-            if (t > 0) svg += ' ';
+            append_fraction(svg, height(course[t]));
         }
+        svg += ' ' + std::to_string(course.size() - 1) + ',';
+        append_number(svg, edge);
         svg += "\"/>";
     };
-    band(
-        "team1", [](const Chances&) { return 0.0; }, [](const Chances& c) { return c.team1; });
-    band(
-        "draw", [](const Chances& c) { return c.team1; },
-        [](const Chances& c) { return c.team1 + c.draw; });
-    band(
-        "team2", [](const Chances& c) { return c.team1 + c.draw; },
-        [](const Chances&) { return 1.0; });
+    band("team1", 0, [](const Chances& c) { return c.team1; });
+    band("team2", 1, [](const Chances& c) { return 1 - c.team2; });
     // The three courses themselves, for tools that read the picture.
     const auto line = [&](const char* outcome, auto chance) {
         svg += "<polyline class=\"chance ";

@@ -84,6 +84,8 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
     ranking.summary.key = key;
     ranking.summary.read = matches.size();
     SuspenseIndex suspense;
+    // Room for every match at once: growing would hold the old and the new array together.
+    ranking.rated.reserve(matches.size());
     for (std::size_t i = 0; i < matches.size(); ++i) {
         const MatchRecord& match = matches[i];
         if (!passes(match, filters)) {
