@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     Timing drawn;
     for (int run = 0; run < runs; ++run) {
         fs::remove_all(pictures);
-        const Timing one = napinavost::bench::time_command(draw_all, "/dev/null", 1);
+        const Timing one = napinavost::bench::time_command(draw_all, "/dev/null", 1, false);
         drawn.best_seconds = std::min(drawn.best_seconds, one.best_seconds);
         drawn.peak_kib = std::max(drawn.peak_kib, one.peak_kib);
         drawn.succeeded = drawn.succeeded && one.succeeded;

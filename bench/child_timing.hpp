@@ -24,13 +24,16 @@ struct Timing {
 
 // The best wall time of `runs` runs of a command, with standard input from
 // `input` and both outputs discarded, and the largest peak memory of any run.
+// One run more goes first, untimed, so that the program and its files are
+// in memory for every timed run, whichever program is timed first; a caller
+// that prepares each run itself asks for none.
 inline Timing time_command(const std::vector<std::string>& command,
-                           const std::filesystem::path& input, int runs) {
+                           const std::filesystem::path& input, int runs, bool warm_up = true) {
     std::vector<char*> arguments;
     for (const auto& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
     Timing timing;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = warm_up ? -1 : 0; run < runs; ++run) {
         const auto start = Clock::now();
         const pid_t pid = fork();
         if (pid == 0) {
@@ -50,6 +53,7 @@ inline Timing time_command(const std::vector<std::string>& command,
             std::fprintf(stderr, "%s exited with status %d\n", command[0].c_str(), status);
             timing.succeeded = false;
         }
+        if (run < 0) continue;
         timing.best_seconds = std::min(timing.best_seconds, seconds);
         timing.peak_kib = std::max(timing.peak_kib, usage.ru_maxrss);
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ranking/chances.hpp"
 #include "ranking/files.hpp"
 #include "ranking/international.hpp"
 #include "ranking/openfootball.hpp"
@@ -104,6 +105,11 @@ TEST(OpenfootballReader, RoundsLayoutWithTeamObjectsAndTextMinutes) {
                             });
     EXPECT_EQ(matches.front().competition, "Euro Fixture");
     EXPECT_EQ(minute_text(matches.front().goals[2]), "45+1");
+    // Extra time shows in the score, and the match then lasts 120 minutes.
+    EXPECT_FALSE(matches[0].extra_time);
+    EXPECT_EQ(match_minutes(matches[0]), 90);
+    EXPECT_TRUE(matches[1].extra_time);
+    EXPECT_EQ(match_minutes(matches[1]), 120);
 }
 
 TEST(OpenfootballReader, AcceptsByteOrderMarkAndCarriageReturns) {

@@ -34,6 +34,13 @@ int write_and_close(std::FILE* file, const TextSource& write_text) {
     return error;
 }
 
+// A number for a temporary file's name. The source of randomness is asked
+// once per run: asking it for every picture took a quarter of their time.
+std::uint64_t temporary_number() {
+    static std::mt19937_64 numbers{std::random_device{}()};
+    return numbers() % 1000000000;
+}
+
 // The path with symbolic links at its end followed, also to a file that does
 // not exist yet; a loop of links is left as it stands.
 std::filesystem::path link_target(std::filesystem::path path) {
@@ -82,11 +89,10 @@ std::optional<std::string> write_file(const std::string& given, const TextSource
         return std::nullopt;
     }
 
-    std::random_device random;
     std::string temporary;
     std::FILE* file = nullptr;
     for (int attempt = 0; attempt < 16 && !file; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(random() % 1000000);
+        temporary = path + ".tmp" + std::to_string(temporary_number());
         file = std::fopen(temporary.c_str(), "wbx");
         if (!file && errno != EEXIST) break;
     }

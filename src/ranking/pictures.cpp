@@ -336,22 +336,19 @@ void append_fraction(std::string& out, double value) {
     out += digits;
 }
 
-// The chances of the three results, minute by minute, as bands stacked to
-// one, the goals marked at their minutes and named under the course.
-void draw_chances(std::string& svg, const MatchRecord& match, const std::vector<Chances>& course,
-                  const PictureLayout& layout) {
-    const double left = layout.left, top = layout.chances_top, bottom = layout.chances_bottom;
-    append_text(svg, "label", left, top - 10, "Sance na vysledok minutu po minute");
-    // Data coordinates from here on: minutes across, probability up.
+// The chances of the three results, minute by minute, in data coordinates:
+// bands stacked to one, the three courses for tools, and each goal's mark.
+void draw_course(std::string& svg, const MatchRecord& match, const std::vector<Chances>& course,
+                 const PictureLayout& layout) {
     svg += "<g class=\"course\" transform=\"translate(";
-    append_pair(svg, left, ' ', bottom);
+    append_pair(svg, layout.left, ' ', layout.chances_bottom);
     svg += ") scale(";
     append_pair(svg, layout.minute_width, ' ', -chances_height);
     svg += ")\">";
     // The draw's band fills the panel; the teams' bands stand on its lower
     // and upper edges, so that two outlines draw all three.
-    svg +=
-        "<rect class=\"band draw\" width=\"" + std::to_string(layout.minutes) + "\" height=\"1\"/>";
+    const std::string panel = "width=\"" + std::to_string(layout.minutes) + "\" height=\"1\"/>";
+    svg += "<rect class=\"band draw\" " + panel;
     const auto band = [&](const char* outcome, double edge, auto height) {
         svg += "<polygon class=\"band ";
         svg += outcome;
@@ -369,7 +366,6 @@ void draw_chances(std::string& svg, const MatchRecord& match, const std::vector<
     };
     band("team1", 0, [](const Chances& c) { return c.team1; });
     band("team2", 1, [](const Chances& c) { return 1 - c.team2; });
-    // The three courses themselves, for tools that read the picture.
     const auto line = [&](const char* outcome, auto chance) {
         svg += "<polyline class=\"chance ";
         svg += outcome;
@@ -385,7 +381,7 @@ void draw_chances(std::string& svg, const MatchRecord& match, const std::vector<
     line("team1", [](const Chances& c) { return c.team1; });
     line("draw", [](const Chances& c) { return c.draw; });
     line("team2", [](const Chances& c) { return c.team2; });
-    svg += "<rect class=\"frame\" width=\"" + std::to_string(layout.minutes) + "\" height=\"1\"/>";
+    svg += "<rect class=\"frame\" " + panel;
     svg += "<g class=\"goals\">";
     ScorePoint score;
     for (const Goal& goal : labelled_goals(match)) {
@@ -397,7 +393,12 @@ void draw_chances(std::string& svg, const MatchRecord& match, const std::vector<
                goal_tooltip(goal, score) + "</title></line>";
     }
     svg += "</g></g>";
+}
 
+// The course's title and ticks: every 15 minutes across, quarters up.
+void draw_course_axes(std::string& svg, const PictureLayout& layout) {
+    const double left = layout.left, bottom = layout.chances_bottom;
+    append_text(svg, "label", left, layout.chances_top - 10, "Sance na vysledok minutu po minute");
     for (int minute = 0; minute <= layout.minutes; minute += 15) {
         append_text(svg, "tick", left + minute * layout.minute_width, bottom + 16,
                     std::to_string(minute), "middle");
@@ -405,29 +406,36 @@ void draw_chances(std::string& svg, const MatchRecord& match, const std::vector<
     for (const auto& [value, text] : {std::pair{0.0, "0"}, {0.5, "50 %"}, {1.0, "100 %"}}) {
         append_text(svg, "tick", left - 8, bottom - value * chances_height + 4, text, "end");
     }
+}
+
+// Under the course, each goal's minute and scorer at its minute, in the rows
+// the layout gave them, so that a printed picture says who scored when.
+void draw_goal_labels(std::string& svg, const MatchRecord& match, const PictureLayout& layout) {
+    const double top = layout.chances_bottom + 24;
     const std::span<const Goal> labelled = labelled_goals(match);
-    if (labelled.size() < match.goals.size()) {
-        append_text(svg, "tick", left,
-                    bottom + 24 + static_cast<double>(layout.rows) * label_row_height,
-                    "... a dalsich " + std::to_string(match.goals.size() - labelled.size()) +
-                        " golov, kazdy s popisom na ceste skore");
-    }
     for (std::size_t i = 0; i < labelled.size(); ++i) {
         const Goal& goal = labelled[i];
-        const double x = left + course_minute(goal, layout.minutes) * layout.minute_width;
-        const double y =
-            bottom + 24 + static_cast<double>(layout.label_rows[i] + 1) * label_row_height;
         svg += "<text class=\"goal-label ";
         svg += goal.second_team ? "team2" : "team1";
         svg += "\" x=\"";
-        append_number(svg, x);
+        append_number(svg, layout.left + course_minute(goal, layout.minutes) * layout.minute_width);
         svg += "\" y=\"";
-        append_number(svg, y);
+        append_number(svg, top + static_cast<double>(layout.label_rows[i] + 1) * label_row_height);
         svg += "\">" + xml_text(goal_label(goal)) + "</text>";
     }
-    // What the bands' colours stand for.
-    const double legend_y = bottom + 24 + static_cast<double>(layout.rows) * label_row_height + 22;
-    double x = left;
+    if (labelled.size() < match.goals.size()) {
+        append_text(svg, "tick", layout.left,
+                    top + static_cast<double>(layout.rows) * label_row_height,
+                    "... a dalsich " + std::to_string(match.goals.size() - labelled.size()) +
+                        " golov, kazdy s popisom na ceste skore");
+    }
+}
+
+// What the bands' colours stand for.
+void draw_course_legend(std::string& svg, const MatchRecord& match, const PictureLayout& layout) {
+    const double y =
+        layout.chances_bottom + 24 + static_cast<double>(layout.rows) * label_row_height + 22;
+    double x = layout.left;
     for (const auto& [outcome, text] : {std::pair{"team1", xml_text(match.team1) + " vyhra"},
                                         {"draw", std::string("remiza")},
                                         {"team2", xml_text(match.team2) + " vyhra"}}) {
@@ -436,9 +444,9 @@ void draw_chances(std::string& svg, const MatchRecord& match, const std::vector<
         svg += "\" x=\"";
         append_number(svg, x);
         svg += "\" y=\"";
-        append_number(svg, legend_y - 10);
+        append_number(svg, y - 10);
         svg += "\" width=\"12\" height=\"12\"/>";
-        append_text(svg, "tick", x + 16, legend_y, text);
+        append_text(svg, "tick", x + 16, y, text);
         x += 16 + character_width * characters(text) + 18;
     }
 }
@@ -461,7 +469,10 @@ std::string match_picture(const MatchRecord& match, const RatedMatch& rated,
     draw_score_path(svg, match, shape, layout);
     draw_score_axes(svg, match, layout);
     if (course) {
-        draw_chances(svg, match, *course, layout);
+        draw_course(svg, match, *course, layout);
+        draw_course_axes(svg, layout);
+        draw_goal_labels(svg, match, layout);
+        draw_course_legend(svg, match, layout);
     } else {
         draw_missing_chances(svg, layout);
     }
