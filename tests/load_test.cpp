@@ -3,10 +3,7 @@
 #include "ranking/load.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +14,6 @@
 namespace napinavost::ranking {
 namespace {
 
-namespace fs = std::filesystem;
 using test_support::fixture;
 using test_support::fixture_path;
 using enum SkipReason;
@@ -26,20 +22,11 @@ const std::string goals_header = "date,home_team,away_team,team,scorer,minute,ow
 const std::string results_header =
     "date,home_team,away_team,home_score,away_score,tournament,city,country,neutral\n";
 
-// A file written for one test, in a folder of its own.
+// Files written for one test, in a folder of its own.
 class Load : public testing::Test {
   protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("napinavost-load-test-" + std::to_string(getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     Input file(const std::string& name, const std::string& text, bool results = false) {
-        std::ofstream(folder / name, std::ios::binary) << text;
-        return {(folder / name).string(), results};
+        return {folder.write(name, text), results};
     }
 
     // Loads the inputs; the records hold views of their names and text, kept here.
@@ -51,7 +38,7 @@ class Load : public testing::Test {
         return matches;
     }
 
-    fs::path folder;
+    test_support::TestFolder folder{"napinavost-load-test-"};
     std::vector<Input> inputs;
     TextStore text;
 };

@@ -34,20 +34,10 @@ RunResult rank(std::vector<std::string> arguments, const std::string& input = ""
 // A folder of its own for each test, removed afterwards.
 class RankTool : public testing::Test {
   protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("napinavost-rank-test-" + std::to_string(getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string path(const std::string& name) const { return (folder / name).string(); }
 
     std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(folder / name, std::ios::binary) << text;
-        return path(name);
+        return test_folder.write(name, text);
     }
 
     std::vector<std::string> entries() const {
@@ -59,7 +49,8 @@ class RankTool : public testing::Test {
         return names;
     }
 
-    fs::path folder;
+    TestFolder test_folder{"napinavost-rank-test-"};
+    const fs::path& folder = test_folder.path;
 };
 
 std::string read_file(const std::string& path) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -16,6 +20,28 @@ inline void PrintTo(SkipReason reason, std::ostream* out) { *out << reason_key(r
 }  // namespace napinavost::ranking
 
 namespace napinavost::test_support {
+
+// A folder of its own for the running test, removed with it.
+struct TestFolder {
+    explicit TestFolder(const std::string& prefix)
+        : path(std::filesystem::temp_directory_path() /
+               (prefix + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TestFolder() { std::filesystem::remove_all(path); }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    // Writes a file into the folder and gives its path.
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(path / name, std::ios::binary) << text;
+        return (path / name).string();
+    }
+
+    const std::filesystem::path path;
+};
 
 // Text that records made in the tests hold views of, kept for the whole run.
 inline ranking::TextStore& kept_text() {

@@ -22,6 +22,19 @@ struct OptionSpec {
     Setter set;
 };
 
+// Options that only keep their text, or only say they were given.
+template <std::string Options::*field>
+std::optional<std::string> set_text(Options& options, const std::string& value) {
+    options.*field = value;
+    return std::nullopt;
+}
+
+template <bool Options::*field>
+std::optional<std::string> set_flag(Options& options, const std::string&) {
+    options.*field = true;
+    return std::nullopt;
+}
+
 std::optional<std::string> set_date(std::string& field, const std::string& name,
                                     const std::string& value) {
     if (!is_date(value)) {
@@ -65,15 +78,9 @@ constexpr OptionSpec option_specs[] = {
          return std::nullopt;
      }},
     {"", "--csv", "SUBOR", "vsetky hodnotene zapasy do CSV (- na standardny vystup)",
-     [](Options& o, const std::string& v) -> std::optional<std::string> {
-         o.csv = v;
-         return std::nullopt;
-     }},
+     set_text<&Options::csv>},
     {"", "--json", "SUBOR", "vsetky hodnotene zapasy do JSON (- na standardny vystup)",
-     [](Options& o, const std::string& v) -> std::optional<std::string> {
-         o.json = v;
-         return std::nullopt;
-     }},
+     set_text<&Options::json>},
     {"", "--svg", "PRIECINOK", "obrazok SVG kazdeho zapasu tabulky do PRIECINKA",
      [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (v == "-") return std::string("--svg: cakam priecinok, nie -");
@@ -81,25 +88,11 @@ constexpr OptionSpec option_specs[] = {
          return std::nullopt;
      }},
     {"", "--html", "SUBOR", "sprava HTML s tabulkou a obrazkami zapasov tabulky",
-     [](Options& o, const std::string& v) -> std::optional<std::string> {
-         o.html = v;
-         return std::nullopt;
-     }},
+     set_text<&Options::html>},
     {"-v", "--verbose", "", "kazdy vynechany a zluceny zapas s dovodom na chybovy vystup",
-     [](Options& o, const std::string&) -> std::optional<std::string> {
-         o.verbose = true;
-         return std::nullopt;
-     }},
-    {"-h", "--help", "", "tento text",
-     [](Options& o, const std::string&) -> std::optional<std::string> {
-         o.help = true;
-         return std::nullopt;
-     }},
-    {"", "--version", "", "verzia programu",
-     [](Options& o, const std::string&) -> std::optional<std::string> {
-         o.version = true;
-         return std::nullopt;
-     }},
+     set_flag<&Options::verbose>},
+    {"-h", "--help", "", "tento text", set_flag<&Options::help>},
+    {"", "--version", "", "verzia programu", set_flag<&Options::version>},
 };
 
 const OptionSpec* find_option(std::string_view name) {
