@@ -443,17 +443,18 @@ TEST_F(RankTool, NamesThatAreNotUtf8KeepEveryExportValid) {
 TEST_F(RankTool, PicturesForTheTableAndAReport) {
     const std::string pictures = path("deep/er/pictures");
     const RunResult run = rank({fixture_path("world-cup.json"), "--top", "3", "--svg", pictures,
-                                "--html", path("report.html")});
+                                "--html", pictures + "/report.html"});
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(pictures)) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"001-2022-12-02-same-minute.svg",
-                                               "002-2022-12-18-argentina-france.svg",
-                                               "003-2022-12-01-canada-morocco.svg"}));
-    EXPECT_TRUE(read_file(path("report.html")).starts_with("<!DOCTYPE html>"));
+    // The report may stand in the folder the pictures make.
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "001-2022-12-02-same-minute.svg", "002-2022-12-18-argentina-france.svg",
+                         "003-2022-12-01-canada-morocco.svg", "report.html"}));
+    EXPECT_TRUE(read_file(pictures + "/report.html").starts_with("<!DOCTYPE html>"));
     EXPECT_TRUE(run.output.starts_with("Por.  Datum"));
 
     const RunResult report = rank({fixture_path("euro.json"), "--html", "-"});

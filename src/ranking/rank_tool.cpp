@@ -55,16 +55,17 @@ void write_for_programs(const Options& options, const Ranking& ranking,
 // Output for people: the report, the pictures, the table, the skipped matches and the summary.
 void write_for_people(const Options& options, const Ranking& ranking,
                       const std::vector<MatchRecord>& matches, Writer& writer) {
-    writer.file(options.html, [&] {
-        std::vector<std::string> files;
-        for (const Input& input : options.inputs) files.push_back(input.path);
-        return report_html(ranking, matches, {files, options.filters, options.top});
-    });
+    // The pictures' folder is made first, so that the report may stand in it.
     if (!options.svg.empty() && writer.status == exit_done) {
         if (auto error = write_pictures(options.svg, ranking, matches, options.top)) {
             writer.fail(*error);
         }
     }
+    writer.file(options.html, [&] {
+        std::vector<std::string> files;
+        for (const Input& input : options.inputs) files.push_back(input.path);
+        return report_html(ranking, matches, {files, options.filters, options.top});
+    });
     // An export to standard output takes the table's place there.
     if (options.csv != "-" && options.json != "-" && options.html != "-") {
         writer.file("-", [&] { return ranking_table(ranking, matches, options.top); });
