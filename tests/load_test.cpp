@@ -54,7 +54,9 @@ TEST_F(Load, OneSidedScoresAreRatedWithoutGoalLists) {
         {"date": "1954-06-18", "team1": "Goalless", "team2": "Draw", "score": {"ft": [0, 0]}},
         {"date": "1954-06-19", "team1": "Both", "team2": "Scored", "score": {"ft": [2, 1]}},
         {"date": "1954-06-20", "team1": "Empty", "team2": "Lists", "score": {"ft": [1, 0]},
-         "goals1": [], "goals2": []}]})");
+         "goals1": [], "goals2": []},
+        {"date": "1954-06-21", "team1": "No", "team2": "Football", "score": {"ft": [2000000000, 0]}}
+        ]})");
     const Input results =
         file("results.csv",
              results_header +
@@ -63,9 +65,9 @@ TEST_F(Load, OneSidedScoresAreRatedWithoutGoalLists) {
              true);
     const Input goals = file("goalscorers.csv", goals_header);
     const auto matches = load({json, goals, results});
-    ASSERT_EQ(matches.size(), 7u);
-    const std::vector<std::string> expected = {"00000",   "11",   "",       "skipped",
-                                               "skipped", "0000", "skipped"};
+    ASSERT_EQ(matches.size(), 8u);
+    const std::vector<std::string> expected = {"00000",   "11",      "",     "skipped",
+                                               "skipped", "skipped", "0000", "skipped"};
     for (std::size_t i = 0; i < matches.size(); ++i) {
         SCOPED_TRACE(matches[i].team1);
         EXPECT_EQ(codes_of(matches[i]), expected[i]);
@@ -74,8 +76,11 @@ TEST_F(Load, OneSidedScoresAreRatedWithoutGoalLists) {
     }
     EXPECT_EQ(matches[3].skipped, no_goal_order);
     EXPECT_EQ(matches[4].skipped, goals_do_not_match_score);
-    EXPECT_EQ(matches[6].skipped, no_goal_order);
-    EXPECT_EQ(matches[5].competition, "FIFA World Cup");
+    // No score of football: its goals would fill the memory.
+    EXPECT_EQ(matches[5].skipped, invalid_match);
+    EXPECT_EQ(matches[5].fault, "score: 2000000000:0 bez zoznamu golov, viac ako 200");
+    EXPECT_EQ(matches[7].skipped, no_goal_order);
+    EXPECT_EQ(matches[6].competition, "FIFA World Cup");
     EXPECT_EQ(match_index(matches[0]), 0.0f);
 }
 

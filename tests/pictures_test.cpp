@@ -248,6 +248,8 @@ TEST(Pictures, FileNamesKeepLettersAndDigitsAndJoinEverythingElse) {
         {1000, "A  &  B", "C", "1000-2012-10-16-a-b-c.svg"},
         {7, "日本", "Korea Republic", "007-2012-10-16-korea-republic.svg"},
         {8, "../..", "x/y", "008-2012-10-16-x-y.svg"},
+        // A long name is cut, well within what file systems allow.
+        {9, std::string(300, 'a'), "b", "009-2012-10-16-" + std::string(105, 'a') + ".svg"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(picture_file_name(c.position, match_of("", c.team1, c.team2)), c.name);

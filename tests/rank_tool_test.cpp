@@ -120,6 +120,9 @@ TEST_F(RankTool, UsageErrorsExitWithTwoAndAShortUsageLine) {
         {{"--csv", path("a.csv"), "--csv=" + path("b.csv"), file},
          "--csv: volba je zadana viackrat"},
         {{"--results", file}, "chyba SUBOR so zapasmi"},
+        {{"--csv=", file}, "--csv: prazdna hodnota, cakam SUBOR"},
+        {{"--svg", "", file}, "--svg: prazdna hodnota, cakam PRIECINOK"},
+        {{file, "--json", file}, "--json by prepisal vstupny subor " + file},
         {{"--by", "drama", file},
          "--by: cakam index, suspense, surprise alebo comeback, nie drama"},
     };

@@ -89,24 +89,38 @@ std::optional<std::string> write_file(const std::string& given, const TextSource
         return std::nullopt;
     }
 
+    // A short name of its own beside the target, whatever the target's length.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::string temporary;
     std::FILE* file = nullptr;
     for (int attempt = 0; attempt < 16 && !file; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(temporary_number());
+        temporary =
+            (folder / (".napinavost-" + std::to_string(temporary_number()) + ".tmp")).string();
         file = std::fopen(temporary.c_str(), "wbx");
         if (!file && errno != EEXIST) break;
     }
     if (!file) return failure(given, "neda sa zapisat", errno);
-    int error = write_and_close(file, write_text);
-    if (error == 0 && std::filesystem::is_regular_file(status)) {
+    // Gone again however the writing ends, unless it became the target.
+    struct Leftover {
+        const std::string* name;
+        ~Leftover() {
+            if (name) std::remove(name->c_str());
+        }
+    } leftover{&temporary};
+    int error = 0;
+    // The target's permissions before its content, which they may guard.
+    if (std::filesystem::is_regular_file(status)) {
         std::filesystem::permissions(temporary, status.permissions(), code);
         if (code) error = code.value();
     }
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        std::remove(temporary.c_str());
-        return failure(given, "zapis zlyhal", error);
+    if (error == 0) {
+        error = write_and_close(file, write_text);
+    } else {
+        std::fclose(file);
     }
+    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) return failure(given, "zapis zlyhal", error);
+    leftover.name = nullptr;
     return std::nullopt;
 }
 

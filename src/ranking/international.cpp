@@ -65,7 +65,7 @@ std::optional<std::string> read_table(CsvStream& rows, const char* file,
 // How many rows a file is likely to hold, going by the rows of the data set:
 // a table sized for them never has to grow.
 std::size_t rows_expected(const CsvStream& rows) {
-    return (rows.buffer.size() + bytes_left(*rows.source)) / 48;
+    return std::min<std::size_t>((rows.buffer.size() + bytes_left(*rows.source)) / 48, 1 << 22);
 }
 
 // A stream over text that is all there.
@@ -255,7 +255,7 @@ std::optional<std::string> read_results(CsvStream& rows, const char* file, std::
                            if (match.score1 > 0 && match.score2 > 0) {
                                note_fault(match, SkipReason::no_goal_order);
                            } else {
-                               goals_from_score(match);
+                               goals_from_score(match, text);
                            }
                        }
                        matches.push_back(std::move(match));

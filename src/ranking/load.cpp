@@ -1,5 +1,6 @@
 #include "ranking/load.hpp"
 
+#include <algorithm>
 #include <tuple>
 
 #include "ranking/csv.hpp"
@@ -42,7 +43,7 @@ struct Reading {
 
 // A first guess at how many records a file of this many bytes holds, high
 // rather than low: memory only reserved is never touched.
-std::size_t records_in(std::size_t bytes) { return bytes / 32; }
+std::size_t records_in(std::size_t bytes) { return std::min<std::size_t>(bytes / 32, 1 << 22); }
 
 std::optional<std::string> read_input(const Input& input, std::uint16_t number, Reading& reading) {
     BlockReader source;

@@ -117,7 +117,13 @@ std::optional<int> whole_number(std::string_view text) {
     return value;
 }
 
-void goals_from_score(MatchRecord& match) {
+void goals_from_score(MatchRecord& match, TextStore& text) {
+    if (match.score1 > most_goals_from_score || match.score2 > most_goals_from_score) {
+        note_invalid(match, text, "score",
+                     std::to_string(match.score1) + ":" + std::to_string(match.score2) +
+                         " bez zoznamu golov, viac ako " + std::to_string(most_goals_from_score));
+        return;
+    }
     Goal goal;
     match.goals.assign(static_cast<std::size_t>(match.score1), goal);
     goal.second_team = true;

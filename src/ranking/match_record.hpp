@@ -128,8 +128,10 @@ void check_date_and_teams(MatchRecord& match, TextStore& text);
 std::optional<int> whole_number(std::string_view text);
 
 // A score with goals on one side only has one goal order: the goals follow
-// from it, though not their minutes.
-void goals_from_score(MatchRecord& match);
+// from it, though not their minutes. More than `most_goals_from_score` on one
+// side is no football score but a fault of the data: invalid, not rated.
+constexpr int most_goals_from_score = 200;
+void goals_from_score(MatchRecord& match, TextStore& text);
 
 // Whether two names are the same with ASCII letters' case ignored.
 bool same_ignoring_ascii_case(std::string_view a, std::string_view b);

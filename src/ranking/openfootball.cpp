@@ -242,7 +242,7 @@ MatchRecord read_match(const json& match, Place place, std::string_view competit
     if (facts.goal_without_time) note_fault(record, SkipReason::goal_without_time);
     if (record.skipped) return record;
     if (!facts.has_lists) {
-        goals_from_score(record);
+        goals_from_score(record, store);
         return record;
     }
 

@@ -130,6 +130,15 @@ std::optional<std::string> check_together(const Options& options) {
             }
         }
     }
+    // An export over a file it reads would lose the data to its own result.
+    for (const Input& input : options.inputs) {
+        if (input.path == "-") continue;
+        for (const auto& [option, path] : outputs) {
+            if (!path->empty() && *path != "-" && written_file(*path) == written_file(input.path)) {
+                return std::string(option) + " by prepisal vstupny subor " + input.path;
+            }
+        }
+    }
     const auto from_input = std::count_if(options.inputs.begin(), options.inputs.end(),
                                           [](const Input& input) { return input.path == "-"; });
     if (from_input > 1) return std::string("standardny vstup (-) sa da citat len raz");
@@ -164,6 +173,9 @@ std::optional<std::string> parse_options(std::span<const char* const> arguments,
             value = arguments[++i];
         } else {
             return name + ": chyba " + std::string(spec->value);
+        }
+        if (!spec->value.empty() && value.empty()) {
+            return name + ": prazdna hodnota, cakam " + std::string(spec->value);
         }
         const bool repeated = std::find(given.begin(), given.end(), spec) != given.end();
         if (repeated && !spec->value.empty()) {

@@ -514,6 +514,9 @@ std::string picture_file_name(std::size_t position, const MatchRecord& match) {
             in_run = true;
         }
     }
+    // Long names stay well within what file systems allow in a name.
+    constexpr std::size_t longest = 120;
+    if (name.size() > longest) name.resize(longest);
     while (name.back() == '-') name.pop_back();
     return name + ".svg";
 }

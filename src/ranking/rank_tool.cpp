@@ -1,6 +1,8 @@
 #include "ranking/rank_tool.hpp"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -93,17 +95,26 @@ int run_rank(int argc, const char* const* argv) {
         return exit_done;
     }
 
-    TextStore text;
-    std::vector<MatchRecord> matches;
-    if (auto error = load_matches(options.inputs, text, matches)) {
-        print_error(*error);
-        return exit_file_error;
+    // The libraries report running out of memory with an exception: it ends
+    // the run here, with a message, like any other failure.
+    try {
+        TextStore text;
+        std::vector<MatchRecord> matches;
+        if (auto error = load_matches(options.inputs, text, matches)) {
+            print_error(*error);
+            return exit_file_error;
+        }
+        const Ranking ranking = rank_matches(matches, options.filters, options.key);
+        Writer writer;
+        write_for_programs(options, ranking, matches, writer);
+        write_for_people(options, ranking, matches, writer);
+        return writer.status;
+    } catch (const std::bad_alloc&) {
+        print_error("nedostatok pamate");
+    } catch (const std::exception& error) {
+        print_error(std::string("chyba: ") + error.what());
     }
-    const Ranking ranking = rank_matches(matches, options.filters, options.key);
-    Writer writer;
-    write_for_programs(options, ranking, matches, writer);
-    write_for_people(options, ranking, matches, writer);
-    return writer.status;
+    return exit_file_error;
 }
 
 }  // namespace napinavost::ranking
