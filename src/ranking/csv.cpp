@@ -75,25 +75,10 @@ CsvStep next_row(CsvReader& reader) {
     if (reader.position >= text.size()) return CsvStep::end;
 
     reader.row_line = reader.line;
-    // Most rows hold no quote: they are cut at their commas by the library's
-    // block search, which is many times faster than a look at every byte.
-    const std::size_t newline = text.find('\n', reader.position);
-    std::string_view line = text.substr(reader.position, newline - reader.position);
-    if (line.find('"') == std::string_view::npos) {
-        if (newline != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-        for (std::size_t begin = 0;;) {
-            const std::size_t comma = line.find(',', begin);
-            reader.fields.push_back(line.substr(begin, comma - begin));
-            if (comma == std::string_view::npos) break;
-            begin = comma + 1;
-        }
-        reader.position = newline == std::string_view::npos ? text.size() : newline + 1;
-        reader.line += newline != std::string_view::npos;
-        return CsvStep::row;
-    }
     reader.spans.clear();
     reader.unquoted.clear();
-    std::size_t line_end = std::min(newline, text.size());
+    // Fields are cut at commas up to the line's end by block searches.
+    std::size_t line_end = std::min(text.find('\n', reader.position), text.size());
     for (;;) {
         CsvReader::Span span;
         if (reader.position < text.size() && text[reader.position] == '"') {

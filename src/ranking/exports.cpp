@@ -51,24 +51,6 @@ void append_whole(std::string& out, long value) {
     out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-// The goal minutes as goal_minutes writes them, straight into the export.
-void append_goal_minutes(std::string& out, const MatchRecord& match) {
-    const std::size_t start = out.size();
-    char number[8];
-    for (const Goal& goal : match.goals) {
-        if (goal.minute == unknown_minute) {
-            out.resize(start);
-            return;
-        }
-        if (out.size() > start) out += ',';
-        out.append(number, std::to_chars(number, number + sizeof number, goal.minute).ptr);
-        if (goal.added > 0) {
-            out += '+';
-            out.append(number, std::to_chars(number, number + sizeof number, goal.added).ptr);
-        }
-    }
-}
-
 // The whole text of an export in one string.
 template <typename Write>
 std::string whole(Write write) {

@@ -97,8 +97,8 @@ void read_score(MatchRecord& match, TextStore& text, std::string_view home_score
 
 }  // namespace
 
-std::optional<std::string> read_goalscorers(CsvStream& rows, const char* file, std::uint16_t input,
-                                            TextStore& text, std::vector<MatchRecord>& matches) {
+std::optional<std::string> read_goalscorers(CsvStream& rows, const char* file, TextStore& text,
+                                            std::vector<MatchRecord>& matches) {
     const std::size_t first = matches.size();
     // Room for every match at once: growing the table would look up every record again.
     KeyTable table = key_table(matches, rows_expected(rows));
@@ -124,7 +124,6 @@ std::optional<std::string> read_goalscorers(CsvStream& rows, const char* file, s
             if (at == no_match) {
                 MatchRecord match;
                 match.place = place_of(file, line);
-                match.input = input;
                 match.date = text.keep(date);
                 match.team1 = text.name(home);
                 match.team2 = text.name(away);
@@ -185,7 +184,7 @@ std::optional<std::string> read_goalscorers(CsvStream& rows, const char* file, s
     return error;
 }
 
-std::optional<std::string> read_results(CsvStream& rows, const char* file, std::uint16_t input,
+std::optional<std::string> read_results(CsvStream& rows, const char* file,
                                         std::span<const InputRecords> goal_rows, TextStore& text,
                                         std::vector<MatchRecord>& matches) {
     // The goal-row matches of each file, found by date and teams.
@@ -218,7 +217,6 @@ std::optional<std::string> read_results(CsvStream& rows, const char* file, std::
                        }
                        MatchRecord match;
                        match.place = place_of(file, line);
-                       match.input = input;
                        match.date = text.keep(row[0]);
                        match.team1 = text.name(row[1]);
                        match.team2 = text.name(row[2]);
@@ -267,14 +265,14 @@ std::optional<std::string> read_results(CsvStream& rows, const char* file, std::
 std::optional<std::string> read_goalscorers(std::string_view rows, const char* file,
                                             TextStore& text, std::vector<MatchRecord>& matches) {
     WholeText whole(rows);
-    return read_goalscorers(whole.stream, file, 0, text, matches);
+    return read_goalscorers(whole.stream, file, text, matches);
 }
 
 std::optional<std::string> read_results(std::string_view rows, const char* file, TextStore& text,
                                         std::vector<MatchRecord>& matches) {
     WholeText whole(rows);
     const InputRecords goal_rows[] = {{0, matches.size()}};
-    return read_results(whole.stream, file, 1, goal_rows, text, matches);
+    return read_results(whole.stream, file, goal_rows, text, matches);
 }
 
 }  // namespace napinavost::ranking

@@ -26,20 +26,20 @@ struct InputRecords {
 };
 
 // Each reads the rows of one input, names its records' places after `file`
-// (which must outlive them) and their input after `input`, and returns an
+// (which must outlive them), and returns an
 // error message naming the file and line, or nothing.
 
 // One match per date and teams of a goalscorers.csv file, in the order of its
 // first row, scored by its rows. A match's rows stand together: rows that
 // continue a match after another match's rows make it ambiguous.
-std::optional<std::string> read_goalscorers(CsvStream& rows, const char* file, std::uint16_t input,
-                                            TextStore& text, std::vector<MatchRecord>& matches);
+std::optional<std::string> read_goalscorers(CsvStream& rows, const char* file, TextStore& text,
+                                            std::vector<MatchRecord>& matches);
 
 // The rows of a results.csv file. A row whose date and teams the goal rows
 // name gives those matches its score, competition and place, and the goal
 // rows stay where they stand; any other row is a match of its own. A date and
 // teams on several rows are ambiguous on each.
-std::optional<std::string> read_results(CsvStream& rows, const char* file, std::uint16_t input,
+std::optional<std::string> read_results(CsvStream& rows, const char* file,
                                         std::span<const InputRecords> goal_rows, TextStore& text,
                                         std::vector<MatchRecord>& matches);
 

@@ -45,7 +45,7 @@ struct Reading {
 // rather than low: memory only reserved is never touched.
 std::size_t records_in(std::size_t bytes) { return std::min<std::size_t>(bytes / 32, 1 << 22); }
 
-std::optional<std::string> read_input(const Input& input, std::uint16_t number, Reading& reading) {
+std::optional<std::string> read_input(const Input& input, Reading& reading) {
     BlockReader source;
     if (auto error = open_blocks(input.path, source)) return error;
     std::string start;
@@ -62,12 +62,12 @@ std::optional<std::string> read_input(const Input& input, std::uint16_t number, 
     CsvStream rows = csv_stream(source, std::move(start));
     if (layout == Layout::goalscorers) {
         const std::size_t first = matches.size();
-        auto error = read_goalscorers(rows, name, number, reading.text, matches);
+        auto error = read_goalscorers(rows, name, reading.text, matches);
         reading.goal_rows.push_back({first, matches.size()});
         return error;
     }
     if (input.results) {
-        return read_results(rows, name, number, reading.goal_rows, reading.text, matches);
+        return read_results(rows, name, reading.goal_rows, reading.text, matches);
     }
     if (layout == Layout::results) {
         return std::string(name) + ": toto je results.csv, zadajte ho volbou --results";
@@ -102,9 +102,8 @@ std::optional<std::string> load_matches(std::span<const Input> inputs, TextStore
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             if (inputs[i].results != results) continue;
             const std::size_t first = matches.size();
-            if (auto error = read_input(inputs[i], static_cast<std::uint16_t>(i), reading)) {
-                return error;
-            }
+            if (auto error = read_input(inputs[i], reading)) return error;
+            // Records a results row joined keep the input of their goal rows.
             for (std::size_t m = first; m < matches.size(); ++m) {
                 matches[m].input = static_cast<std::uint16_t>(i);
             }

@@ -43,20 +43,37 @@ std::optional<Place> goal_rows_place(const MatchRecord& match) {
     return Place{match.goal_rows_file, match.goal_rows_line, 0};
 }
 
+void append_minute(std::string& out, const Goal& goal) {
+    if (goal.minute == unknown_minute) return;
+    char number[8];
+    out.append(number, std::to_chars(number, number + sizeof number, goal.minute).ptr);
+    if (goal.added > 0) {
+        out += '+';
+        out.append(number, std::to_chars(number, number + sizeof number, goal.added).ptr);
+    }
+}
+
 std::string minute_text(const Goal& goal) {
-    if (goal.minute == unknown_minute) return "";
-    std::string text = std::to_string(goal.minute);
-    if (goal.added > 0) text += "+" + std::to_string(goal.added);
+    std::string text;
+    append_minute(text, goal);
     return text;
+}
+
+void append_goal_minutes(std::string& out, const MatchRecord& match) {
+    const std::size_t start = out.size();
+    for (const Goal& goal : match.goals) {
+        if (goal.minute == unknown_minute) {
+            out.resize(start);
+            return;
+        }
+        if (out.size() > start) out += ',';
+        append_minute(out, goal);
+    }
 }
 
 std::string goal_minutes(const MatchRecord& match) {
     std::string text;
-    for (const Goal& goal : match.goals) {
-        if (goal.minute == unknown_minute) return "";
-        if (!text.empty()) text += ',';
-        text += minute_text(goal);
-    }
+    append_goal_minutes(text, match);
     return text;
 }
 

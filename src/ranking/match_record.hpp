@@ -28,6 +28,7 @@ struct Goal {
 
 // The minute as the data writes it, "45+1" or "90"; empty when unknown.
 std::string minute_text(const Goal& goal);
+void append_minute(std::string& out, const Goal& goal);
 // Whether a minute and its added time fit a goal's fields.
 bool fits_goal_time(std::int64_t minute, std::int64_t added);
 
@@ -108,6 +109,7 @@ std::optional<Place> goal_rows_place(const MatchRecord& match);
 
 // Every goal's minute in goal order, "23,45+1,80"; empty when one is unknown.
 std::string goal_minutes(const MatchRecord& match);
+void append_goal_minutes(std::string& out, const MatchRecord& match);
 
 // "team1 - team2".
 std::string match_name(const MatchRecord& match);

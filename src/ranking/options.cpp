@@ -14,7 +14,7 @@ using Setter = std::optional<std::string> (*)(Options&, const std::string&);
 // One option: its names, the name of its value (none for a flag), its line
 // of help, and what it sets. Parsed by hand: the library at hand spoke its
 // own language in its messages and laid out its help its own way.
-struct OptionSpec {
+struct OptionDeclaration {
     std::string_view short_name;
     std::string_view long_name;
     std::string_view value;
@@ -44,7 +44,7 @@ std::optional<std::string> set_date(std::string& field, const std::string& name,
     return std::nullopt;
 }
 
-constexpr OptionSpec option_specs[] = {
+constexpr OptionDeclaration option_declarations[] = {
     {"", "--results", "SUBOR", "results.csv k tymto golom: skore, turnaj, zapasy bez golov",
      [](Options& o, const std::string& v) -> std::optional<std::string> {
          o.inputs.push_back({v, true});
@@ -95,10 +95,10 @@ constexpr OptionSpec option_specs[] = {
     {"", "--version", "", "verzia programu", set_flag<&Options::version>},
 };
 
-const OptionSpec* find_option(std::string_view name) {
-    for (const OptionSpec& spec : option_specs) {
-        if (name == spec.long_name || (!spec.short_name.empty() && name == spec.short_name)) {
-            return &spec;
+const OptionDeclaration* find_option(std::string_view name) {
+    for (const OptionDeclaration& option : option_declarations) {
+        if (name == option.long_name || (!option.short_name.empty() && name == option.short_name)) {
+            return &option;
         }
     }
     return nullptr;
@@ -148,7 +148,7 @@ std::optional<std::string> check_together(const Options& options) {
 }  // namespace
 
 std::optional<std::string> parse_options(std::span<const char* const> arguments, Options& options) {
-    std::vector<const OptionSpec*> given;
+    std::vector<const OptionDeclaration*> given;
     bool only_files = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string argument = arguments[i];
@@ -162,41 +162,42 @@ std::optional<std::string> parse_options(std::span<const char* const> arguments,
         }
         const std::size_t equals = argument.starts_with("--") ? argument.find('=') : argument.npos;
         const std::string name = argument.substr(0, equals);
-        const OptionSpec* spec = find_option(name);
-        if (!spec) return "neznama volba: " + name;
+        const OptionDeclaration* option = find_option(name);
+        if (!option) return "neznama volba: " + name;
         std::string value;
-        if (spec->value.empty()) {
+        if (option->value.empty()) {
             if (equals != argument.npos) return name + ": volba nema hodnotu";
         } else if (equals != argument.npos) {
             value = argument.substr(equals + 1);
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            return name + ": chyba " + std::string(spec->value);
+            return name + ": chyba " + std::string(option->value);
         }
-        if (!spec->value.empty() && value.empty()) {
-            return name + ": prazdna hodnota, cakam " + std::string(spec->value);
+        if (!option->value.empty() && value.empty()) {
+            return name + ": prazdna hodnota, cakam " + std::string(option->value);
         }
-        const bool repeated = std::find(given.begin(), given.end(), spec) != given.end();
-        if (repeated && !spec->value.empty()) {
-            return std::string(spec->long_name) + ": volba je zadana viackrat";
+        const bool repeated = std::find(given.begin(), given.end(), option) != given.end();
+        if (repeated && !option->value.empty()) {
+            return std::string(option->long_name) + ": volba je zadana viackrat";
         }
-        given.push_back(spec);
-        if (auto error = spec->set(options, value)) return error;
+        given.push_back(option);
+        if (auto error = option->set(options, value)) return error;
     }
     if (options.help || options.version) return std::nullopt;
     return check_together(options);
 }
 
 std::string help_text() {
-    const auto names = [](const OptionSpec& spec) {
-        std::string text = spec.short_name.empty() ? "" : std::string(spec.short_name) + ", ";
-        text += spec.long_name;
-        if (!spec.value.empty()) text += " " + std::string(spec.value);
+    const auto names = [](const OptionDeclaration& option) {
+        std::string text = option.short_name.empty() ? "" : std::string(option.short_name) + ", ";
+        text += option.long_name;
+        if (!option.value.empty()) text += " " + std::string(option.value);
         return text;
     };
     std::size_t width = 0;
-    for (const OptionSpec& spec : option_specs) width = std::max(width, names(spec).size());
+    for (const OptionDeclaration& option : option_declarations)
+        width = std::max(width, names(option).size());
     std::string text(usage_line);
     text +=
         "\n"
@@ -206,10 +207,10 @@ std::string help_text() {
         "-- pred SUBOROM, ktory sa zacina pomlckou.\n"
         "\n"
         "Volby:\n";
-    for (const OptionSpec& spec : option_specs) {
-        const std::string left = names(spec);
-        text +=
-            "  " + left + std::string(width - left.size() + 2, ' ') + std::string(spec.help) + "\n";
+    for (const OptionDeclaration& option : option_declarations) {
+        const std::string left = names(option);
+        text += "  " + left + std::string(width - left.size() + 2, ' ') + std::string(option.help) +
+                "\n";
     }
     text +=
         "\n"
