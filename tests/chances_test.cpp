@@ -98,7 +98,7 @@ ReferenceMeasures reference_measures(const std::vector<GoalAt>& goals, int lengt
 
 MatchRecord match_of(const std::vector<GoalAt>& goals, bool extra_time = false) {
     MatchRecord match;
-    match.extra_time = extra_time;
+    match.extra_time = extra_time ? Told::yes : Told::no;
     for (const GoalAt& goal : goals) {
         Goal g;
         g.second_team = goal.second_team;
@@ -205,7 +205,7 @@ TEST(Measures, NeedEveryMinuteButLeadChangesNeedOnlyTheOrder) {
 TEST(Measures, ExtraTimeFromTheScoreLengthensTheCourse) {
     MatchRecord match = match_of({{30, false}});
     EXPECT_EQ(match_minutes(match), 90);
-    match.extra_time = true;
+    match.extra_time = Told::yes;
     EXPECT_EQ(match_minutes(match), 120);
     EXPECT_EQ(chance_course(match)->size(), 121u);
 }

@@ -106,9 +106,9 @@ TEST(OpenfootballReader, RoundsLayoutWithTeamObjectsAndTextMinutes) {
     EXPECT_EQ(matches.front().competition, "Euro Fixture");
     EXPECT_EQ(minute_text(matches.front().goals[2]), "45+1");
     // Extra time shows in the score, and the match then lasts 120 minutes.
-    EXPECT_FALSE(matches[0].extra_time);
+    EXPECT_EQ(matches[0].extra_time, Told::no);
     EXPECT_EQ(match_minutes(matches[0]), 90);
-    EXPECT_TRUE(matches[1].extra_time);
+    EXPECT_EQ(matches[1].extra_time, Told::yes);
     EXPECT_EQ(match_minutes(matches[1]), 120);
 }
 

@@ -231,17 +231,23 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
     const std::string csv = read_file(csv_path);
     ranking::CsvReader reader = ranking::csv_reader(csv);
     ASSERT_EQ(ranking::next_row(reader), ranking::CsvStep::row);
-    EXPECT_EQ(std::vector<std::string>(reader.fields.begin(), reader.fields.end()),
-              (std::vector<std::string>{"rank", "date", "team1", "team2", "score1", "score2",
-                                        "index", "goals", "order", "competition", "lead_changes",
-                                        "suspense", "surprise", "comeback", "minutes"}));
+    EXPECT_EQ(
+        std::vector<std::string>(reader.fields.begin(), reader.fields.end()),
+        (std::vector<std::string>{
+            "rank",    "date",  "team1",       "team2",        "score1",   "score2",   "index",
+            "goals",   "order", "competition", "lead_changes", "suspense", "surprise", "comeback",
+            "minutes", "stage", "extra_time",  "shootout",     "scorers",  "neutral"}));
     EXPECT_EQ(csv.find('\r'), std::string::npos);
+    // Facts the data may not tell are empty in CSV and null in JSON.
+    const auto csv_text = [](const nlohmann::json& value) {
+        return value.is_null() ? std::string() : value.get<std::string>();
+    };
 
     int previous_rank = 0;
     for (const auto& match : matches) {
         ASSERT_EQ(ranking::next_row(reader), ranking::CsvStep::row);
         const auto& f = reader.fields;
-        ASSERT_EQ(f.size(), 15u);
+        ASSERT_EQ(f.size(), 20u);
         EXPECT_EQ(f[0], std::to_string(match["rank"].get<int>()));
         EXPECT_EQ(f[1], match["date"]);
         EXPECT_EQ(f[2], match["team1"]);
@@ -262,6 +268,15 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
             }
         }
         EXPECT_EQ(f[14], match["minutes"]);
+        EXPECT_EQ(f[15], match["stage"]);
+        EXPECT_EQ(f[16], csv_text(match["extra_time"]));
+        EXPECT_EQ(f[17], csv_text(match["shootout"]));
+        std::string scorers;
+        for (const auto& scorer : match["scorers"]) {
+            scorers += (scorers.empty() ? "" : "; ") + csv_text(scorer);
+        }
+        EXPECT_EQ(f[18], scorers);
+        EXPECT_EQ(f[19], csv_text(match["neutral"]));
         const std::string goals = match["goals"];
         EXPECT_EQ(goals.size(),
                   match["score1"].get<std::size_t>() + match["score2"].get<std::size_t>());
@@ -277,6 +292,41 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
                              "\"order\": \"exact\", \"competition\": \"World Cup Fixture\""),
               std::string::npos);
     EXPECT_NE(json_text.find("\"index\": 0, \"goals\": \"\""), std::string::npos);
+
+    // What each match was: its round after its group, extra time, the
+    // shoot-out, the scorers with their marks, and the neutral ground that a
+    // merged results row told.
+    const auto find = [&](const std::string& team1) {
+        for (const auto& match : matches) {
+            if (match["team1"] == team1) return match;
+        }
+        ADD_FAILURE() << team1;
+        return nlohmann::json();
+    };
+    const struct {
+        std::string team1;
+        const char* facts;
+    } told[] = {
+        {"Argentina",
+         R"j({"stage": "Final", "extra_time": "yes", "shootout": "4:2", "neutral": null,
+             "scorers": ["Lionel Messi (pen.)", "Angel Di Maria", "Kylian Mbappe (pen.)",
+                         "Kylian Mbappe", "Lionel Messi", "Kylian Mbappe (pen.)"]})j"},
+        {"England",
+         R"j({"stage": "Group B, Matchday 2", "extra_time": "no", "shootout": null,
+             "neutral": null})j"},
+        {"Canada",
+         R"j({"stage": "Matchday 15", "extra_time": "no", "neutral": "yes",
+             "scorers": ["Hakim Ziyech", "Youssef En-Nesyri", "Nayef Aguerd (o.g.)"]})j"},
+        {"Germany", R"j({"stage": "", "extra_time": null, "neutral": "no"})j"},
+        {"Goalless", R"j({"stage": "", "extra_time": null, "neutral": "no", "scorers": []})j"},
+    };
+    for (const auto& [team1, facts] : told) {
+        const auto match = find(team1);
+        const auto expected = nlohmann::json::parse(facts);
+        for (const auto& [field, value] : expected.items()) {
+            EXPECT_EQ(match[field], value) << team1 << " " << field;
+        }
+    }
     EXPECT_NE(csv.find("2000-01-01,Goalless,Draw,0,0,0,,exact,Friendly,0,"), std::string::npos);
     EXPECT_NE(csv.find(",Same,Minute,1,1,0.5,01,uncertain,World Cup Fixture,0,"),
               std::string::npos);
@@ -328,11 +378,12 @@ TEST_F(RankTool, ExportToStandardOutputReplacesTheTable) {
     EXPECT_EQ(csv.status, 0);
     EXPECT_EQ(csv.output,
               "rank,date,team1,team2,score1,score2,index,goals,order,competition,lead_changes,"
-              "suspense,surprise,comeback,minutes\n"
+              "suspense,surprise,comeback,minutes,stage,extra_time,shootout,scorers,neutral\n"
               "1,2024-06-15,Late,Extra,1,2,0.25,101,exact,Euro Fixture,0,10.7643,2.30339,68.1754,"
-              "\"90,90+4,120+1\"\n"
+              "\"90,90+4,120+1\",Matchday 1,yes,,Level; Early; Late One,\n"
               "2,2024-06-14,Germany,Scotland,5,1,0.1,000010,exact,Euro Fixture,0,2.21482,0.827648,"
-              "2.7571,\"10,19,45+1,68,87,90+3\"\n");
+              "2.7571,\"10,19,45+1,68,87,90+3\",Matchday 1,no,,Florian Wirtz; Jamal Musiala; "
+              "Kai Havertz (pen.); Niclas Fuellkrug; Antonio Ruediger (o.g.); Emre Can,\n");
     const RunResult json = rank({fixture_path("euro.json"), "--json", "-", "--top", "1"});
     EXPECT_EQ(json.status, 0);
     EXPECT_EQ(nlohmann::json::parse(json.output)["matches"].size(), 2u);

@@ -158,11 +158,16 @@ double chance_of(const Chances& c, int final_margin) {
 }  // namespace
 
 int match_minutes(const MatchRecord& match) {
-    if (match.extra_time) return longest_match;
+    if (match.extra_time == Told::yes) return longest_match;
     const bool late_goal = std::any_of(match.goals.begin(), match.goals.end(), [](const Goal& g) {
         return g.minute != unknown_minute && g.minute > 90;
     });
     return late_goal ? longest_match : 90;
+}
+
+Told extra_time_played(const MatchRecord& match) {
+    if (match.extra_time != Told::unknown) return match.extra_time;
+    return match_minutes(match) > 90 ? Told::yes : Told::unknown;
 }
 
 Chances chances(int margin, int minutes_left) {

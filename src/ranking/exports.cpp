@@ -51,6 +51,21 @@ void append_whole(std::string& out, long value) {
     out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
+std::string_view told_text(Told told) {
+    return told == Told::yes ? "yes" : told == Told::no ? "no" : "";
+}
+
+void append_shootout(std::string& out, const MatchRecord& match) {
+    if (match.shootout1 < 0) return;
+    append_whole(out, match.shootout1);
+    out += ':';
+    append_whole(out, match.shootout2);
+}
+
+std::string json_told(Told told) {
+    return told == Told::unknown ? "null" : "\"" + std::string(told_text(told)) + "\"";
+}
+
 // The whole text of an export in one string.
 template <typename Write>
 std::string whole(Write write) {
@@ -63,9 +78,11 @@ std::string whole(Write write) {
 
 void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                const TextSink& put) {
-    Pieces pieces{put,
-                  "rank,date,team1,team2,score1,score2,index,goals,order,competition,"
-                  "lead_changes,suspense,surprise,comeback,minutes\n"};
+    Pieces pieces{
+        put,
+        "rank,date,team1,team2,score1,score2,index,goals,order,competition,"
+        "lead_changes,suspense,surprise,comeback,minutes,stage,extra_time,shootout,scorers,"
+        "neutral\n"};
     std::string& out = pieces.out;
     const std::vector<RatedMatch>& rated_matches = ranking.rated;
     for (std::size_t i = 0; i < rated_matches.size(); ++i) {
@@ -102,6 +119,24 @@ void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
         if (quoted) out += '"';
         append_goal_minutes(out, match);
         if (quoted) out += '"';
+        out += ',';
+        append_csv_field(out, match.stage);
+        out += ',';
+        out += told_text(extra_time_played(match));
+        out += ',';
+        append_shootout(out, match);
+        out += ',';
+        if (has_scorers(match)) {
+            std::string scorers;
+            for (const Goal& goal : match.goals) {
+                if (!scorers.empty()) scorers += "; ";
+                if (goal.scorer.empty()) scorers += '?';
+                append_scorer(scorers, goal);
+            }
+            append_csv_field(out, scorers);
+        }
+        out += ',';
+        out += told_text(match.neutral);
         out += '\n';
         pieces.after_record();
     }
@@ -147,7 +182,28 @@ void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
         out += ", \"comeback\": " + measure_text(m, m.comeback, "null");
         out += ", \"minutes\": \"";
         append_goal_minutes(out, match);
-        out += "\"}";
+        out += "\", \"stage\": " + json_string(match.stage);
+        out += ", \"extra_time\": " + json_told(extra_time_played(match));
+        out += ", \"shootout\": ";
+        if (match.shootout1 < 0) {
+            out += "null";
+        } else {
+            out += '"';
+            append_shootout(out, match);
+            out += '"';
+        }
+        out += ", \"scorers\": [";
+        if (has_scorers(match)) {
+            std::string scorer;
+            for (std::size_t g = 0; g < match.goals.size(); ++g) {
+                scorer.clear();
+                append_scorer(scorer, match.goals[g]);
+                out += g > 0 ? ", " : "";
+                out += match.goals[g].scorer.empty() ? "null" : json_string(scorer);
+            }
+        }
+        out += "], \"neutral\": " + json_told(match.neutral);
+        out += "}";
         pieces.after_record();
     }
     out += first ? "]\n}\n" : "\n  ]\n}\n";

@@ -23,6 +23,13 @@ std::optional<bool> truth(std::string_view text) {
     return std::nullopt;
 }
 
+// Only TRUE or FALSE tell; the match is rated whatever the field holds.
+Told neutral_ground(std::string_view text) {
+    if (same_ignoring_ascii_case(text, "TRUE")) return Told::yes;
+    if (same_ignoring_ascii_case(text, "FALSE")) return Told::no;
+    return Told::unknown;
+}
+
 // Reads the header and then every row with the header's number of fields,
 // handing on the wanted columns in their order.
 template <typename OnRow>
@@ -221,6 +228,7 @@ std::optional<std::string> read_results(CsvStream& rows, const char* file,
                        match.team1 = text.name(row[1]);
                        match.team2 = text.name(row[2]);
                        match.competition = text.name(row[5]);
+                       match.neutral = neutral_ground(row[8]);
                        check_date_and_teams(match, text);
                        read_score(match, text, row[3], row[4]);
                        if (ambiguous) note_fault(match, SkipReason::ambiguous_match);
@@ -232,6 +240,7 @@ std::optional<std::string> read_results(CsvStream& rows, const char* file,
                                from_rows.goal_rows_line = from_rows.place.line;
                                from_rows.place = match.place;
                                from_rows.competition = match.competition;
+                               from_rows.neutral = match.neutral;
                                from_rows.score1 = match.score1;
                                from_rows.score2 = match.score2;
                                if (match.skipped) note_fault(from_rows, *match.skipped);

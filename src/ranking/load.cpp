@@ -87,6 +87,19 @@ bool agree(const MatchRecord& a, const MatchRecord& b) {
     return true;
 }
 
+// What the standing record does not tell and a merged one does: a World Cup
+// file names the round, the results the neutral ground.
+void fill_in_untold(MatchRecord& stands, const MatchRecord& merged) {
+    if (stands.competition.empty()) stands.competition = merged.competition;
+    if (stands.stage.empty()) stands.stage = merged.stage;
+    if (stands.extra_time == Told::unknown) stands.extra_time = merged.extra_time;
+    if (stands.neutral == Told::unknown) stands.neutral = merged.neutral;
+    if (stands.shootout1 < 0) {
+        stands.shootout1 = merged.shootout1;
+        stands.shootout2 = merged.shootout2;
+    }
+}
+
 }  // namespace
 
 const char* input_name(const Input& input) {
@@ -147,6 +160,8 @@ void merge_duplicates(std::vector<MatchRecord>& matches) {
         if (match.merged && matches[stands].skipped == SkipReason::sources_disagree) {
             match.merged = false;
             match.skipped = SkipReason::sources_disagree;
+        } else if (match.merged) {
+            fill_in_untold(matches[stands], match);
         }
     }
 }

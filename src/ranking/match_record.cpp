@@ -81,6 +81,17 @@ bool fits_goal_time(std::int64_t minute, std::int64_t added) {
     return minute >= 0 && minute < unknown_minute && added >= 0 && added < 0x10000;
 }
 
+bool has_scorers(const MatchRecord& match) {
+    return std::any_of(match.goals.begin(), match.goals.end(),
+                       [](const Goal& goal) { return !goal.scorer.empty(); });
+}
+
+void append_scorer(std::string& out, const Goal& goal) {
+    out += goal.scorer;
+    if (goal.penalty) out += " (pen.)";
+    if (goal.own_goal) out += " (o.g.)";
+}
+
 std::string match_name(const MatchRecord& match) {
     return std::string(match.team1) + " - " + std::string(match.team2);
 }

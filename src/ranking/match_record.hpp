@@ -77,6 +77,9 @@ std::string place_text(const Place& place);
 
 constexpr std::uint32_t no_match = static_cast<std::uint32_t>(-1);
 
+// What the data says of a fact it need not tell.
+enum class Told : std::uint8_t { unknown, no, yes };
+
 // A match read from a data file, rated or not. `score1` and `score2` are the
 // final score (after extra time, without a shoot-out) when it is known. Its
 // text is held by a TextStore, or by whoever made the record.
@@ -89,18 +92,22 @@ struct MatchRecord {
     std::string_view team1;
     std::string_view team2;
     std::string_view competition;
+    std::string_view stage;   // the round, after its group where given: "Group B, Matchday 2"
     std::string_view fault;   // for invalid match data: the field and what it held
     std::vector<Goal> goals;  // in the order they fell
     std::int32_t score1 = 0;
     std::int32_t score2 = 0;
     std::uint32_t goal_rows_line = 0;
+    std::int32_t shootout1 = -1;  // a penalty shoot-out's score, -1 without one
+    std::int32_t shootout2 = -1;
     // Among records of one match read more than once: the one that stands.
     // A record that agrees with it is merged into it and neither rated nor skipped.
     std::uint32_t same_as = no_match;
     std::uint16_t input = 0;  // which input it was read from, in the order given
     bool uncertain = false;   // the data cannot tell the order of some goals
     bool merged = false;
-    bool extra_time = false;  // the score says extra time was played
+    Told extra_time = Told::unknown;  // whether the score says extra time was played
+    Told neutral = Told::unknown;     // whether it was played on neutral ground
     std::optional<SkipReason> skipped;
 };
 
@@ -110,6 +117,11 @@ std::optional<Place> goal_rows_place(const MatchRecord& match);
 // Every goal's minute in goal order, "23,45+1,80"; empty when one is unknown.
 std::string goal_minutes(const MatchRecord& match);
 void append_goal_minutes(std::string& out, const MatchRecord& match);
+
+// Whether any goal carries its scorer's name.
+bool has_scorers(const MatchRecord& match);
+// The scorer as the data writes the name, with " (pen.)" or " (o.g.)".
+void append_scorer(std::string& out, const Goal& goal);
 
 // "team1 - team2".
 std::string match_name(const MatchRecord& match);

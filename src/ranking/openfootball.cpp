@@ -186,12 +186,35 @@ void read_score(const json& match, MatchRecord& record, MatchFacts& facts, TextS
             return;
         }
         facts.has_score = true;
-        record.extra_time = key[0] == 'e';
+        record.extra_time = key[0] == 'e' ? Told::yes : Told::no;
+    }
+    const auto shootout = score->find("p");
+    if (shootout != score->end() && !shootout->is_null() &&
+        !read_pair(*shootout, record.shootout1, record.shootout2)) {
+        note_invalid(record, store, "score.p", shootout->dump());
+        record.shootout1 = record.shootout2 = -1;
     }
 }
 
+// A text field of the match, or nothing: a round's name is no reason to skip a match.
+std::string_view text_field(const json& match, const char* key) {
+    const auto it = match.find(key);
+    return it != match.end() && it->is_string()
+               ? std::string_view(it->get_ref<const std::string&>())
+               : std::string_view();
+}
+
+// "Group B, Matchday 2": the group, then the round, as far as given.
+std::string_view read_stage(const json& match, std::string_view round_name, TextStore& store) {
+    const std::string_view group = text_field(match, "group");
+    std::string_view round = text_field(match, "round");
+    if (round.empty()) round = round_name;
+    if (group.empty() || round.empty()) return store.name(group.empty() ? round : group);
+    return store.name(std::string(group) + ", " + std::string(round));
+}
+
 MatchRecord read_match(const json& match, Place place, std::string_view competition,
-                       TextStore& store) {
+                       std::string_view round_name, TextStore& store) {
     MatchRecord record;
     record.place = place;
     record.competition = competition;
@@ -200,6 +223,7 @@ MatchRecord read_match(const json& match, Place place, std::string_view competit
         note_invalid(record, store, "zapas", kind_of(match));
         return record;
     }
+    record.stage = read_stage(match, round_name, store);
 
     read_team(match, "team1", record.team1, record, store);
     read_team(match, "team2", record.team2, record, store);
@@ -353,14 +377,15 @@ std::optional<std::string> read_openfootball(std::string_view text, const char* 
     }
 
     std::uint32_t number = 0;
-    const auto read_list = [&](const json& list) {
+    const auto read_list = [&](const json& list, std::string_view round_name) {
         for (const json& match : list) {
-            matches.push_back(read_match(match, {file, 0, ++number}, competition, store));
+            matches.push_back(
+                read_match(match, {file, 0, ++number}, competition, round_name, store));
         }
     };
     if (const auto list = document.find("matches"); list != document.end()) {
         if (!list->is_array()) return where + ": \"matches\" nie je zoznam";
-        read_list(*list);
+        read_list(*list, {});
     }
     if (const auto rounds = document.find("rounds"); rounds != document.end()) {
         if (!rounds->is_array()) return where + ": \"rounds\" nie je zoznam";
@@ -372,7 +397,7 @@ std::optional<std::string> read_openfootball(std::string_view text, const char* 
                 return where + ": kolo " + std::to_string(round_number) +
                        " nema zoznam \"matches\"";
             }
-            read_list(*list);
+            read_list(*list, text_field(round, "name"));
         }
     }
     return std::nullopt;
