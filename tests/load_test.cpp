@@ -25,6 +25,9 @@ const std::string results_header =
 // Files written for one test, in a folder of its own.
 class Load : public testing::Test {
   protected:
+    // The faults' words are checked in Slovak.
+    const test_support::SpokenLanguage slovak{Language::sk};
+
     Input file(const std::string& name, const std::string& text, bool results = false) {
         return {folder.write(name, text), results};
     }

@@ -125,7 +125,8 @@ TEST(OpenfootballReader, AcceptsByteOrderMarkAndCarriageReturns) {
 struct BadJson {
     std::string name;
     std::string text;
-    std::string message;
+    std::string slovak;
+    std::string english;
 };
 
 void PrintTo(const BadJson& c, std::ostream* out) { *out << c.name; }
@@ -133,26 +134,34 @@ void PrintTo(const BadJson& c, std::ostream* out) { *out << c.name; }
 class OpenfootballErrors : public testing::TestWithParam<BadJson> {};
 
 TEST_P(OpenfootballErrors, NameTheFileAndWhere) {
-    std::vector<MatchRecord> matches;
-    const auto error = read_openfootball(GetParam().text, "bad.json", kept_text(), matches);
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->starts_with(GetParam().message)) << *error;
+    for (const auto& [language, message] :
+         {std::pair{Language::sk, GetParam().slovak}, {Language::en, GetParam().english}}) {
+        const test_support::SpokenLanguage spoken(language);
+        std::vector<MatchRecord> matches;
+        const auto error = read_openfootball(GetParam().text, "bad.json", kept_text(), matches);
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->starts_with(message)) << *error;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenfootballErrors,
     testing::ValuesIn(std::vector<BadJson>{
         {"syntax error on a later line", "{\"matches\": [\n  {\"date\": x}\n]}",
-         "bad.json:2:12: chybny JSON: "},
-        {"unterminated document", "{\"matches\": [", "bad.json:1:14: chybny JSON: "},
-        {"top level is a list", "[]", "bad.json: nie je subor zapasov openfootball"},
+         "bad.json:2:12: chybny JSON: ", "bad.json:2:12: invalid JSON: "},
+        {"unterminated document", "{\"matches\": [",
+         "bad.json:1:14: chybny JSON: ", "bad.json:1:14: invalid JSON: "},
+        {"top level is a list", "[]", "bad.json: nie je subor zapasov openfootball",
+         "bad.json: not an openfootball match file"},
         {"number too large for any type", "{\"matches\": [\n  1, 1e999]}",
-         "bad.json:2:6: chybny JSON: number overflow"},
+         "bad.json:2:6: chybny JSON: number overflow",
+         "bad.json:2:6: invalid JSON: number overflow"},
         {"object without matches or rounds", "{\"name\": \"x\"}",
-         "bad.json: nie je subor zapasov openfootball"},
-        {"matches is not a list", "{\"matches\": {}}", "bad.json: \"matches\" nie je zoznam"},
+         "bad.json: nie je subor zapasov openfootball", "bad.json: not an openfootball match file"},
+        {"matches is not a list", "{\"matches\": {}}", "bad.json: \"matches\" nie je zoznam",
+         "bad.json: \"matches\" is not a list"},
         {"round without matches", "{\"rounds\": [{\"matches\": []}, {\"name\": \"x\"}]}",
-         "bad.json: kolo 2 nema zoznam \"matches\""},
+         "bad.json: kolo 2 nema zoznam \"matches\"", "bad.json: round 2 has no \"matches\" list"},
     }));
 
 TEST(InternationalReader, GoalRowsAlone) {
@@ -218,7 +227,8 @@ TEST(InternationalReader, KeepsScorersFlagsAndMinutesOfEachRow) {
 struct BadCsv {
     std::string name;
     std::string text;
-    std::string message;
+    std::string slovak;
+    std::string english;
 };
 
 void PrintTo(const BadCsv& c, std::ostream* out) { *out << c.name; }
@@ -226,10 +236,14 @@ void PrintTo(const BadCsv& c, std::ostream* out) { *out << c.name; }
 class InternationalErrors : public testing::TestWithParam<BadCsv> {};
 
 TEST_P(InternationalErrors, NameTheFileAndLine) {
-    std::vector<MatchRecord> matches;
-    const auto error = read_goalscorers(GetParam().text, "g.csv", kept_text(), matches);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(*error, GetParam().message);
+    for (const auto& [language, message] :
+         {std::pair{Language::sk, GetParam().slovak}, {Language::en, GetParam().english}}) {
+        const test_support::SpokenLanguage spoken(language);
+        std::vector<MatchRecord> matches;
+        const auto error = read_goalscorers(GetParam().text, "g.csv", kept_text(), matches);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, message);
+    }
 }
 
 const std::string header = "date,home_team,away_team,team,scorer,minute,own_goal,penalty\n";
@@ -238,17 +252,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, InternationalErrors,
     testing::ValuesIn(std::vector<BadCsv>{
         {"missing column", "date,home_team,away_team,team,scorer,own_goal,penalty\n",
-         "g.csv:1: v hlavicke chyba stlpec minute"},
-        {"empty file", "", "g.csv:1: prazdny subor, chyba hlavicka"},
+         "g.csv:1: v hlavicke chyba stlpec minute", "g.csv:1: the header lacks the column minute"},
+        {"empty file", "", "g.csv:1: prazdny subor, chyba hlavicka",
+         "g.csv:1: empty file, no header"},
         {"row with too few fields", header + "2000-01-01,A,B,A,X,1,FALSE,FALSE\n2000-01-01,A,B\n",
-         "g.csv:3: riadok ma 3 poli, hlavicka 8"},
+         "g.csv:3: riadok ma 3 poli, hlavicka 8", "g.csv:3: the row has 3 fields, the header 8"},
         {"row with too many fields", header + "2000-01-01,A,B,A,X,1,FALSE,FALSE,extra\n",
-         "g.csv:2: riadok ma 9 poli, hlavicka 8"},
+         "g.csv:2: riadok ma 9 poli, hlavicka 8", "g.csv:2: the row has 9 fields, the header 8"},
         {"unterminated quote", header + "2000-01-01,A,B,A,\"X,1,FALSE,FALSE\n",
-         "g.csv:2: neukoncene uvodzovky"},
+         "g.csv:2: neukoncene uvodzovky", "g.csv:2: unterminated quotes"},
     }));
 
 TEST(InternationalReader, InvalidMatchDataNamesTheFieldAndWhatItHeld) {
+    const test_support::SpokenLanguage slovak(Language::sk);
     std::vector<MatchRecord> matches;
     ASSERT_EQ(read_goalscorers(header + "2000-01-01,A,B,A,X,1,maybe,FALSE\n"
                                         "01/02/2000,C,D,C,Y,1,FALSE,FALSE\n"

@@ -257,6 +257,7 @@ TEST(Pictures, FileNamesKeepLettersAndDigitsAndJoinEverythingElse) {
 }
 
 TEST(Report, ParsesAndLinksEveryRowToItsPicture) {
+    const test_support::SpokenLanguage slovak(Language::sk);
     std::vector<MatchRecord> matches = {
         match_of("1100010", hostile, "Rusko"),
         match_of("01", "Germany", "Sweden"),

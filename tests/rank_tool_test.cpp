@@ -26,6 +26,13 @@ namespace fs = std::filesystem;
 
 const std::string rank_program = NAPINAVOST_RANK_EXECUTABLE;
 
+// The tool's words are checked in Slovak, unless a test chooses otherwise.
+class SlovakLocale : public testing::Environment {
+  public:
+    void SetUp() override { setenv("LC_ALL", "sk_SK.UTF-8", 1); }
+};
+testing::Environment* const slovak_locale = testing::AddGlobalTestEnvironment(new SlovakLocale);
+
 RunResult rank(std::vector<std::string> arguments, const std::string& input = "") {
     arguments.insert(arguments.begin(), rank_program);
     return run_program(arguments, input, 60s);
@@ -65,20 +72,30 @@ const std::vector<std::string> all_fixtures = {
     "--results", fixture_path("results.csv")};
 
 TEST_F(RankTool, HelpAndVersionFitAScreenAndExitWithZero) {
+    for (const char* language : {"sk", "en"}) {
+        SCOPED_TRACE(language);
+        const RunResult help = rank({"--help", "--lang", language});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.errors, "");
+        std::istringstream lines(help.output);
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+        EXPECT_LE(count, 30);
+        for (const char* option :
+             {"--results", "--team",        "--head-to-head", "--competition", "--from",
+              "--to",      "--year",        "--min-goals",    "--exact-only",  "--by",
+              "--per",     "--min-matches", "--top",          "--csv",         "--json",
+              "--svg",     "--html",        "--lang",         "--verbose",     "--version"}) {
+            EXPECT_NE(help.output.find(option), std::string::npos) << option;
+        }
+        EXPECT_EQ(rank({"--lang=" + std::string(language), "-h"}).output, help.output);
+    }
     const RunResult help = rank({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.errors, "");
-    std::istringstream lines(help.output);
-    int count = 0;
-    for (std::string line; std::getline(lines, line); ++count) {
-        EXPECT_LE(line.size(), 80u) << line;
-    }
-    EXPECT_LE(count, 24);
-    for (const char* option : {"--results", "--team", "--from", "--to", "--top", "--csv", "--json",
-                               "--svg", "--html", "--verbose", "--version"}) {
-        EXPECT_NE(help.output.find(option), std::string::npos) << option;
-    }
-    EXPECT_EQ(rank({"-h"}).output, help.output);
+    EXPECT_TRUE(help.output.starts_with("Pouzitie: napinavost-rank [volby] SUBOR...\n"));
+    EXPECT_TRUE(rank({"--help", "--lang", "en"})
+                    .output.starts_with("Usage: napinavost-rank [options] FILE...\n"));
     const RunResult version = rank({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "napinavost-rank 1.0\n");
@@ -96,13 +113,32 @@ TEST_F(RankTool, UsageErrorsExitWithTwoAndAShortUsageLine) {
         {{"--top", "many", file}, "--top: cakam cele cislo 0 alebo vacsie, nie many"},
         {{"--top", "-1", file}, "--top: cakam cele cislo 0 alebo vacsie, nie -1"},
         {{"--from", "2020-13-01", file},
-         "--from: datum ma tvar RRRR-MM-DD a musi existovat v kalendari, nie 2020-13-01"},
+         "--from: datum ma tvar RRRR-MM-DD, RRRR-MM alebo RRRR a "
+         "musi existovat v kalendari, nie 2020-13-01"},
         {{"--from", "2022-02-30", file},
-         "--from: datum ma tvar RRRR-MM-DD a musi existovat v kalendari, nie 2022-02-30"},
+         "--from: datum ma tvar RRRR-MM-DD, RRRR-MM alebo RRRR a "
+         "musi existovat v kalendari, nie 2022-02-30"},
         {{"--to", "2023-02-29", file},
-         "--to: datum ma tvar RRRR-MM-DD a musi existovat v kalendari, nie 2023-02-29"},
-        {{"--to", "yesterday", file},
-         "--to: datum ma tvar RRRR-MM-DD a musi existovat v kalendari, nie yesterday"},
+         "--to: datum ma tvar RRRR-MM-DD, RRRR-MM alebo RRRR a "
+         "musi existovat v kalendari, nie 2023-02-29"},
+        {{"--to", "2023-13", file}, "--to: datum ma tvar"},
+        {{"--to", "23", file}, "--to: datum ma tvar"},
+        {{"--to", "yesterday", file}, "--to: datum ma tvar"},
+        {{"--year", "2024-01", file}, "--year: cakam rok RRRR, nie 2024-01"},
+        {{"--year", "2024", "--from", "2023", file}, "--year a --from sa nedaju zadat spolu"},
+        {{"--to", "2023-06", "--year", "2024", file}, "--year a --to sa nedaju zadat spolu"},
+        {{"--from", "2024-03", "--to", "2024-02", file},
+         "--from 2024-03-01 je neskor ako --to 2024-02-29"},
+        {{"--head-to-head", "--team", "Germany", file},
+         "--head-to-head potrebuje aspon dva timy z --team"},
+        {{"--per", "country", file}, "--per: cakam team, competition alebo year, nie country"},
+        {{"--per", "team", "--html", path("r.html"), file},
+         "--per dava skupiny, nie zapasy: --html kresli zapasy"},
+        {{"--per", "year", "--svg", path("pictures"), file},
+         "--per dava skupiny, nie zapasy: --svg kresli zapasy"},
+        {{"--min-goals", "two", file}, "--min-goals: cakam cele cislo 0 alebo vacsie, nie two"},
+        {{"--min-matches=-5", file}, "--min-matches: cakam cele cislo 0 alebo vacsie, nie -5"},
+        {{"--lang", "de", file}, "--lang: cakam en alebo sk, nie de"},
         {{"--from", "2023-01-01", "--to", "2022-01-01", file},
          "--from 2023-01-01 je neskor ako --to 2022-01-01"},
         {{"--csv", "-", "--json", "-", file}, "--csv a --json nemozu ist oba na standardny vystup"},
@@ -135,6 +171,12 @@ TEST_F(RankTool, UsageErrorsExitWithTwoAndAShortUsageLine) {
         EXPECT_TRUE(run.errors.ends_with("\nPouzitie: napinavost-rank [volby] SUBOR...\n"))
             << run.errors;
     }
+    // In English, --lang speaks before any other option is read.
+    const RunResult english = rank({"--top", "many", "--lang", "en", file});
+    EXPECT_EQ(english.status, 2);
+    EXPECT_EQ(english.errors,
+              "napinavost-rank: --top: expected a whole number 0 or greater, not many\n"
+              "Usage: napinavost-rank [options] FILE...\n");
 }
 
 TEST_F(RankTool, FileErrorsExitWithOneAndNameTheFileAndPosition) {
@@ -338,7 +380,7 @@ TEST_F(RankTool, RanksByTheChosenMeasureAndLeavesOutMatchesWithoutMinutes) {
     const RunResult table = rank(arguments);
     ASSERT_EQ(table.status, 0) << table.errors;
     EXPECT_TRUE(table.output.starts_with("Por.  Datum       Zapas")) << table.output;
-    EXPECT_NE(table.output.find("Index     Napatie\n"), std::string::npos) << table.output;
+    EXPECT_NE(table.output.find("Index     Napatie  Sutaz\n"), std::string::npos) << table.output;
     EXPECT_NE(table.errors.find(", bez minut golov: 1, "), std::string::npos) << table.errors;
     EXPECT_TRUE(table.errors.ends_with(", poradie podla: suspense\n")) << table.errors;
 
@@ -604,6 +646,193 @@ TEST_F(RankTool, EveryRatedMatchHasTheIndexTheConsoleProgramPrints) {
             console.output.substr(start + label.size(), end - start - label.size());
         EXPECT_EQ(printed, match["index"].dump());
     }
+}
+
+// Germany on both sides against Sweden, a leap day, competitions whose names
+// hold one another's, and a team whose name holds another's.
+class AnalystView : public RankTool {
+  protected:
+    void SetUp() override {
+        goals = write("goals.csv",
+                      "date,home_team,away_team,team,scorer,minute,own_goal,penalty\n"
+                      "2024-02-29,Germany,Sweden,Germany,A,10,FALSE,FALSE\n"
+                      "2024-02-29,Germany,Sweden,Sweden,B,20,FALSE,FALSE\n"
+                      "2024-02-29,Germany,Sweden,Germany,C,80,FALSE,TRUE\n"
+                      "2023-06-01,Sweden,Germany,Sweden,D,5,FALSE,FALSE\n"
+                      "2023-06-01,Sweden,Germany,Germany,E,6,FALSE,FALSE\n"
+                      "2023-06-01,Sweden,Germany,Germany,F,7,FALSE,FALSE\n"
+                      "2023-06-01,Sweden,Germany,Sweden,G,88,FALSE,FALSE\n"
+                      "2023-06-01,Sweden,Germany,Sweden,H,89,TRUE,FALSE\n"
+                      "2014-07-08,Brazil,Germany,Germany,I,11,FALSE,FALSE\n"
+                      "2014-07-08,Brazil,Germany,Germany,J,23,FALSE,FALSE\n"
+                      "2014-07-08,Brazil,Germany,Brazil,K,90,FALSE,FALSE\n"
+                      "1970-06-17,Italy,West Germany,Italy,L,8,FALSE,FALSE\n"
+                      "1970-06-17,Italy,West Germany,West Germany,M,90,FALSE,FALSE\n"
+                      "1970-06-17,Italy,West Germany,Italy,N,104,FALSE,FALSE\n"
+                      "1970-06-17,Italy,West Germany,West Germany,O,104,FALSE,FALSE\n");
+        results = write("results.csv",
+                        "date,home_team,away_team,home_score,away_score,tournament,city,country,"
+                        "neutral\n"
+                        "2024-02-29,Germany,Sweden,2,1,Friendly,Berlin,Germany,FALSE\n"
+                        "2023-06-01,Sweden,Germany,3,2,UEFA Euro qualification,Solna,Sweden,"
+                        "FALSE\n"
+                        "2014-07-08,Brazil,Germany,1,2,FIFA World Cup,Belo Horizonte,Brazil,"
+                        "FALSE\n"
+                        "1970-06-17,Italy,West Germany,2,2,FIFA World Cup,Mexico City,Mexico,"
+                        "TRUE\n"
+                        "2022-03-29,Germany,Israel,2,0,Friendly,Sinsheim,Germany,FALSE\n"
+                        "2021-11-11,Germany,Liechtenstein,9,0,FIFA World Cup qualification,"
+                        "Wolfsburg,Germany,FALSE\n");
+    }
+
+    // The matches a call rates, as "date team1-team2", in rank order.
+    std::vector<std::string> rated(std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), {goals, "--results", results, "--csv", "-"});
+        const RunResult run = rank(arguments);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        ranking::CsvReader reader = ranking::csv_reader(run.output);
+        std::vector<std::string> matches;
+        if (ranking::next_row(reader) != ranking::CsvStep::row) return matches;
+        while (ranking::next_row(reader) == ranking::CsvStep::row) {
+            matches.push_back(std::string(reader.fields[1]) + " " + std::string(reader.fields[2]) +
+                              "-" + std::string(reader.fields[3]));
+        }
+        std::sort(matches.begin(), matches.end());
+        return matches;
+    }
+
+    std::string goals;
+    std::string results;
+};
+
+TEST_F(AnalystView, FiltersSelectTeamsCompetitionsDatesGoalsAndOrder) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> matches;
+    };
+    const std::vector<Case> cases = {
+        {{"--team", "Germany", "--team", " sweden ", "--head-to-head"},
+         {"2023-06-01 Sweden-Germany", "2024-02-29 Germany-Sweden"}},
+        {{"--team", "Brazil", "--team", "Italy"},
+         {"1970-06-17 Italy-West Germany", "2014-07-08 Brazil-Germany"}},
+        {{"--team", "Brazil", "--team", "Italy", "--head-to-head"}, {}},
+        {{"--competition", "world cup"},
+         {"1970-06-17 Italy-West Germany", "2014-07-08 Brazil-Germany",
+          "2021-11-11 Germany-Liechtenstein"}},
+        {{"--competition", "QUALIFICATION"},
+         {"2021-11-11 Germany-Liechtenstein", "2023-06-01 Sweden-Germany"}},
+        {{"--year", "2024"}, {"2024-02-29 Germany-Sweden"}},
+        {{"--from", "2024-02", "--to", "2024-02"}, {"2024-02-29 Germany-Sweden"}},
+        {{"--from", "2022", "--to", "2023-06"},
+         {"2022-03-29 Germany-Israel", "2023-06-01 Sweden-Germany"}},
+        {{"--min-goals", "5"}, {"2021-11-11 Germany-Liechtenstein", "2023-06-01 Sweden-Germany"}},
+        {{"--team", "West Germany", "--exact-only"}, {}},
+        {{"--team", "West Germany"}, {"1970-06-17 Italy-West Germany"}},
+    };
+    for (const Case& c : cases) {
+        std::string call;
+        for (const std::string& argument : c.arguments) call += argument + " ";
+        SCOPED_TRACE(call);
+        EXPECT_EQ(rated(c.arguments), c.matches);
+    }
+}
+
+TEST_F(AnalystView, AMisspeltTeamIsAnsweredWithTheClosestNames) {
+    const RunResult slovak =
+        rank({"--team", "Germny", "--team", "Brazil", goals, "--results", results});
+    EXPECT_EQ(slovak.status, 0);
+    EXPECT_TRUE(slovak.errors.starts_with(
+        "napinavost-rank: ziadny zapas timu \"Germny\"; najblizsie: Germany, West Germany\n"))
+        << slovak.errors;
+    EXPECT_NE(slovak.output.find("Brazil - Germany"), std::string::npos) << slovak.output;
+
+    const RunResult english = rank({"--lang", "en", "--team", "germny", "--team", "Xyzzy", goals});
+    EXPECT_TRUE(english.errors.starts_with(
+        "napinavost-rank: no match of a team named \"germny\"; closest: Germany, West Germany\n"
+        "napinavost-rank: no match of a team named \"Xyzzy\", nor of a similar name\n"))
+        << english.errors;
+    EXPECT_EQ(english.output, "No rated match.\n");
+}
+
+TEST_F(AnalystView, GroupsPerTeamYearAndCompetition) {
+    // Germany played five times, on both sides; the others fewer.
+    const RunResult table =
+        rank({"--per", "team", "--min-matches", "2", goals, "--results", results});
+    ASSERT_EQ(table.status, 0) << table.errors;
+    EXPECT_TRUE(table.output.starts_with("Por.  Tim      Zapasy  Priemerny index  Zmena vedenia"))
+        << table.output;
+    EXPECT_NE(table.output.find("Germany       5"), std::string::npos) << table.output;
+    EXPECT_NE(table.output.find("Sweden        2"), std::string::npos) << table.output;
+    EXPECT_NE(table.output.find("skupin s menej ako 2 zapasmi"), std::string::npos) << table.output;
+    // The table hides groups under five matches unless told otherwise; the exports hide none.
+    const RunResult by_default = rank({"--per", "team", goals, "--results", results});
+    EXPECT_NE(by_default.output.find("\n   1  Germany       5"), std::string::npos)
+        << by_default.output;
+    EXPECT_EQ(by_default.output.find("\n   2  "), std::string::npos) << by_default.output;
+
+    const RunResult csv = rank({"--per", "year", "--csv", "-", goals, "--results", results});
+    ASSERT_EQ(csv.status, 0) << csv.errors;
+    ranking::CsvReader reader = ranking::csv_reader(csv.output);
+    ASSERT_EQ(ranking::next_row(reader), ranking::CsvStep::row);
+    std::vector<std::string> years;
+    while (ranking::next_row(reader) == ranking::CsvStep::row) years.emplace_back(reader.fields[0]);
+    std::sort(years.begin(), years.end());
+    EXPECT_EQ(years, (std::vector<std::string>{"1970", "2014", "2021", "2022", "2023", "2024"}));
+
+    const RunResult json = rank({"--per", "competition", "--by", "surprise", "--min-matches", "2",
+                                 "--json", "-", goals, "--results", results});
+    ASSERT_EQ(json.status, 0) << json.errors;
+    const auto document = nlohmann::json::parse(json.output);
+    EXPECT_EQ(document["per"], "competition");
+    EXPECT_EQ(document["key"], "surprise");
+    ASSERT_EQ(document["groups"].size(), 2u);
+    for (const auto& group : document["groups"]) {
+        EXPECT_TRUE(group["group"] == "FIFA World Cup" || group["group"] == "Friendly") << group;
+        EXPECT_EQ(group["matches"], 2);
+        EXPECT_TRUE(group["mean_key"].is_number()) << group;
+        EXPECT_TRUE(group["top"]["value"].is_number()) << group;
+    }
+    EXPECT_GE(document["groups"][0]["mean_key"].get<double>(),
+              document["groups"][1]["mean_key"].get<double>());
+}
+
+TEST_F(AnalystView, TheLocaleOrLangChoosesEnglishOrSlovak) {
+    const std::vector<std::string> call = {rank_program, "-v", goals,
+                                           fixture_path("world-cup.json")};
+    const auto with_locale = [&](std::vector<std::string> settings,
+                                 std::vector<std::string> options = {}) {
+        std::vector<std::string> command = {"/usr/bin/env", "-u", "LC_ALL", "-u",
+                                            "LC_MESSAGES",  "-u", "LANG"};
+        command.insert(command.end(), settings.begin(), settings.end());
+        command.insert(command.end(), call.begin(), call.end());
+        command.insert(command.end(), options.begin(), options.end());
+        return run_program(command, "", 60s);
+    };
+    const RunResult nothing_set = with_locale({});
+    EXPECT_TRUE(nothing_set.output.starts_with("Rank  Date        Match")) << nothing_set.output;
+    EXPECT_NE(nothing_set.errors.find(", match 6 (2022-11-24 Lists - Missing): no goal order\n"),
+              std::string::npos)
+        << nothing_set.errors;
+    EXPECT_NE(nothing_set.errors.find("napinavost-rank: matches: "), std::string::npos);
+
+    const RunResult messages_slovak =
+        with_locale({"LC_ALL=", "LC_MESSAGES=sk_SK.UTF-8", "LANG=en_US.UTF-8"});
+    EXPECT_TRUE(messages_slovak.output.starts_with("Por.  Datum       Zapas"));
+    EXPECT_NE(
+        messages_slovak.errors.find(", zapas 6 (2022-11-24 Lists - Missing): bez poradia golov\n"),
+        std::string::npos)
+        << messages_slovak.errors;
+
+    const RunResult all_english = with_locale({"LC_ALL=C.UTF-8", "LANG=sk_SK.UTF-8"});
+    EXPECT_EQ(all_english.output, nothing_set.output);
+    EXPECT_EQ(all_english.errors, nothing_set.errors);
+
+    // --lang speaks over the locale; the exports speak English in both.
+    EXPECT_EQ(with_locale({"LANG=en_US.UTF-8"}, {"--lang", "sk"}).output, messages_slovak.output);
+    const RunResult csv_sk = with_locale({"LANG=sk_SK.UTF-8"}, {"--csv", "-"});
+    const RunResult csv_en = with_locale({}, {"--csv", "-"});
+    EXPECT_EQ(csv_sk.output, csv_en.output);
+    EXPECT_TRUE(csv_en.output.starts_with("rank,date,team1,team2,")) << csv_en.output;
 }
 
 }  // namespace

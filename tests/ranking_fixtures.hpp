@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ranking/match_record.hpp"
+#include "ranking/texts.hpp"
 
 namespace napinavost::ranking {
 
@@ -41,6 +42,18 @@ struct TestFolder {
     }
 
     const std::filesystem::path path;
+};
+
+// The language every text is given in while it lives; the one before it after.
+struct SpokenLanguage {
+    explicit SpokenLanguage(ranking::Language language) : before(ranking::language()) {
+        ranking::set_language(language);
+    }
+    ~SpokenLanguage() { ranking::set_language(before); }
+    SpokenLanguage(const SpokenLanguage&) = delete;
+    SpokenLanguage& operator=(const SpokenLanguage&) = delete;
+
+    const ranking::Language before;
 };
 
 // Text that records made in the tests hold views of, kept for the whole run.

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "ranking/csv.hpp"
 #include "ranking/exports.hpp"
+#include "ranking/groups.hpp"
 #include "ranking/table.hpp"
 #include "ranking_fixtures.hpp"
 
@@ -137,74 +141,370 @@ TEST(Ranking, ByAMeasureLeavesOutTheMatchesWithoutMinutesAndEqualValuesShareARan
 }
 
 TEST(Ranking, FiltersSelectBeforeRankingAndTheSummaryAccountsForEveryMatch) {
-    const std::vector<MatchRecord> matches = {
+    std::vector<MatchRecord> matches = {
         match("2012-10-16", "Germany", "Sweden", "00001111"),
+        match("2013-10-15", "Sweden", "Germany", "00111011"),
         match("2014-07-08", "Brazil", "Germany", "11111110"),
         match("2014-07-09", "Netherlands", "Argentina", ""),
+        match("2024-02-29", "Germany", "Sweden", "01"),
         skipped("2014-07-10", "Germany", SkipReason::no_goal_order),
-        skipped("2014-07-11", "Germany", SkipReason::no_goal_order),
         skipped("1930-07-30", "Uruguay", SkipReason::no_score),
         skipped("", "", SkipReason::invalid_match),
     };
+    // Competitions whose names hold one another's.
+    for (const std::size_t i : {0, 1}) matches[i].competition = "FIFA World Cup qualification";
+    for (const std::size_t i : {2, 3, 5}) matches[i].competition = "FIFA World Cup";
+    matches[4].competition = "Friendly";
+    matches[4].uncertain = true;
+
     struct Case {
+        const char* name;
         Filters filters;
-        std::vector<std::string> rated;
+        std::vector<std::string> rated;  // their dates, in date order
         std::size_t outside;
-        std::size_t no_goal_order;
+        std::size_t skipped;
     };
+    const auto teams = [](std::vector<std::string> names, bool head_to_head = false) {
+        Filters filters;
+        filters.teams = std::move(names);
+        filters.head_to_head = head_to_head;
+        return filters;
+    };
+    const auto competition = [](std::string text) {
+        Filters filters;
+        filters.competition = std::move(text);
+        return filters;
+    };
+    const auto dates = [](std::string from, std::string to) {
+        Filters filters;
+        filters.from = std::move(from);
+        filters.to = std::move(to);
+        return filters;
+    };
+    Filters two_goals_or_more;
+    two_goals_or_more.min_goals = 8;
+    Filters exact;
+    exact.exact_only = true;
+    const std::vector<std::string> all = {"2012-10-16", "2013-10-15", "2014-07-08", "2014-07-09",
+                                          "2024-02-29"};
     const std::vector<Case> cases = {
-        {{}, {"Germany", "Brazil", "Netherlands"}, 0, 2},
-        {{"gERMANY", "", ""}, {"Germany", "Brazil"}, 3, 2},
-        {{"Germanyy", "", ""}, {}, 7, 0},
-        {{"", "2014-07-08", ""}, {"Brazil", "Netherlands"}, 3, 2},
-        {{"", "", "2014-07-08"}, {"Germany", "Brazil"}, 4, 0},
-        {{"", "2014-07-08", "2014-07-08"}, {"Brazil"}, 6, 0},
-        {{"germany", "2014-07-09", "2014-07-10"}, {}, 6, 1},
+        {"no filter", {}, all, 0, 3},
+        {"a team, any case",
+         teams({"gERMANY"}),
+         {"2012-10-16", "2013-10-15", "2014-07-08", "2024-02-29"},
+         3,
+         1},
+        {"either team", teams({"Argentina", "Brazil"}), {"2014-07-08", "2014-07-09"}, 6, 0},
+        {"head to head, both sides",
+         teams({"Germany", "Sweden"}, true),
+         {"2012-10-16", "2013-10-15", "2024-02-29"},
+         5,
+         0},
+        {"head to head of others",
+         teams({"Germany", "Brazil", "Uruguay"}, true),
+         {"2014-07-08"},
+         7,
+         0},
+        {"a name no match carries", teams({"Germanyy"}), {}, 8, 0},
+        {"the competition holds the text",
+         competition("world cup"),
+         {"2012-10-16", "2013-10-15", "2014-07-08", "2014-07-09"},
+         3,
+         1},
+        {"a longer text narrows it", competition("CUP QUALIF"), {"2012-10-16", "2013-10-15"}, 6, 0},
+        {"dates inclusive", dates("2014-07-08", "2014-07-09"), {"2014-07-08", "2014-07-09"}, 6, 0},
+        {"a leap year", dates("2024-01-01", "2024-12-31"), {"2024-02-29"}, 7, 0},
+        {"goals", two_goals_or_more, {"2012-10-16", "2013-10-15", "2014-07-08"}, 2, 3},
+        {"exact order only", exact, {"2012-10-16", "2013-10-15", "2014-07-08", "2014-07-09"}, 1, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.filters.team + " " + c.filters.from + " " + c.filters.to);
+        SCOPED_TRACE(c.name);
         const Ranking ranking = rank_matches(matches, c.filters);
         std::vector<std::string> rated;
-        for (const auto& r : ranking.rated) rated.emplace_back(matches[r.match].team1);
+        for (const auto& r : ranking.rated) rated.emplace_back(matches[r.match].date);
+        std::sort(rated.begin(), rated.end());
         EXPECT_EQ(rated, c.rated);
         const Summary& s = ranking.summary;
         EXPECT_EQ(s.read, matches.size());
         EXPECT_EQ(s.outside_filters, c.outside);
-        EXPECT_EQ(s.skipped[static_cast<std::size_t>(SkipReason::no_goal_order)], c.no_goal_order);
+        EXPECT_EQ(s.skipped_total(), c.skipped);
         EXPECT_EQ(s.read, s.outside_filters + s.rated + s.skipped_total());
         EXPECT_EQ(ranking.skipped.size(), s.skipped_total());
     }
 }
 
-TEST(RankingTable, AlignsColumnsByCharactersAndMarksUncertainOrders) {
+TEST(RankingTable, AlignsColumnsByCharactersAndCutsLongCompetitionsInBothLanguages) {
     std::vector<MatchRecord> matches = {
         match("2012-10-16", "Germany", "Sweden", "00001111"),
         match("2020-01-01", "Österreich", "Česko", "011"),
     };
+    matches[0].competition = "FIFA World Cup qualification";
+    matches[1].competition = "Mistrovství Evropy ve fotbale – kvalifikace";
     matches[1].uncertain = true;
     const Ranking ranking = rank_matches(matches, {});
-    EXPECT_EQ(ranking_table(ranking, matches, 20),
-              "Por.  Datum       Zapas               Skore  Index\n"
-              "   1  2012-10-16  Germany - Sweden    4:4    0.5\n"
-              "   2  2020-01-01  Österreich - Česko  1:2    0.25   ?\n"
-              "? poradie niektorych golov nie je iste\n");
-    EXPECT_EQ(ranking_table(ranking, matches, 1),
-              "Por.  Datum       Zapas             Skore  Index\n"
-              "   1  2012-10-16  Germany - Sweden  4:4    0.5\n"
-              "... a dalsich 1 (vsetky: --top 0)\n");
-    EXPECT_EQ(ranking_table(rank_matches({}, {}), {}, 20), "Ziadny hodnoteny zapas.\n");
+    struct Case {
+        Language language;
+        std::size_t top;
+        std::string table;
+    };
+    const Case cases[] = {
+        {Language::sk, 20,
+         "Por.  Datum       Zapas               Skore  Index  Sutaz\n"
+         "   1  2012-10-16  Germany - Sweden    4:4    0.5    FIFA World Cup qualification\n"
+         "   2  2020-01-01  Österreich - Česko  1:2    0.25   Mistrovství Evropy ve fotba…  ?\n"
+         "? poradie niektorych golov nie je iste\n"},
+        {Language::en, 20,
+         "Rank  Date        Match               Score  Index  Competition\n"
+         "   1  2012-10-16  Germany - Sweden    4:4    0.5    FIFA World Cup qualification\n"
+         "   2  2020-01-01  Österreich - Česko  1:2    0.25   Mistrovství Evropy ve fotba…  ?\n"
+         "? the order of some goals is uncertain\n"},
+        {Language::sk, 1,
+         "Por.  Datum       Zapas             Skore  Index  Sutaz\n"
+         "   1  2012-10-16  Germany - Sweden  4:4    0.5    FIFA World Cup qualification\n"
+         "... a dalsich 1 (vsetky: --top 0)\n"},
+        {Language::en, 1,
+         "Rank  Date        Match             Score  Index  Competition\n"
+         "   1  2012-10-16  Germany - Sweden  4:4    0.5    FIFA World Cup qualification\n"
+         "... and 1 more (all: --top 0)\n"},
+    };
+    for (const Case& c : cases) {
+        const test_support::SpokenLanguage spoken(c.language);
+        EXPECT_EQ(ranking_table(ranking, matches, c.top), c.table);
+    }
+    const test_support::SpokenLanguage english(Language::en);
+    EXPECT_EQ(ranking_table(rank_matches({}, {}), {}, 20), "No rated match.\n");
+    // Without any competition there is no such column.
+    matches[0].competition = matches[1].competition = "";
+    EXPECT_TRUE(ranking_table(ranking, matches, 1)
+                    .starts_with("Rank  Date        Match             Score  Index\n"));
 }
 
-TEST(RankingSummary, NamesEachReasonThatOccurs) {
+TEST(RankingSummary, NamesEachReasonThatOccursInBothLanguages) {
     Summary summary;
     summary.read = 10;
     summary.outside_filters = 3;
     summary.rated = 4;
     summary.skipped[static_cast<std::size_t>(SkipReason::no_score)] = 1;
     summary.skipped[static_cast<std::size_t>(SkipReason::ambiguous_match)] = 2;
-    EXPECT_EQ(summary_line(summary),
-              "napinavost-rank: zapasy: 10, mimo filtra: 3, hodnotene: 4, vynechane: 3 "
-              "(bez skore: 1, nejednoznacny zapas: 2)\n");
+    const std::pair<Language, std::string> cases[] = {
+        {Language::sk,
+         "napinavost-rank: zapasy: 10, mimo filtra: 3, hodnotene: 4, vynechane: 3 "
+         "(bez skore: 1, nejednoznacny zapas: 2)\n"},
+        {Language::en,
+         "napinavost-rank: matches: 10, outside the filters: 3, rated: 4, skipped: 3 "
+         "(no score: 1, ambiguous match: 2)\n"},
+    };
+    for (const auto& [language, line] : cases) {
+        const test_support::SpokenLanguage spoken(language);
+        EXPECT_EQ(summary_line(summary), line);
+    }
+}
+
+TEST(Texts, TheLocaleChoosesTheLanguage) {
+    struct Case {
+        const char* lc_all;
+        const char* lc_messages;
+        const char* lang;
+        Language language;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, Language::en},
+        {nullptr, nullptr, "sk_SK.UTF-8", Language::sk},
+        {nullptr, nullptr, "C.UTF-8", Language::en},
+        {nullptr, "sk_SK", "en_US.UTF-8", Language::sk},
+        {"en_GB.UTF-8", "sk_SK", "sk_SK", Language::en},
+        {"", "", "sk", Language::sk},
+        {"sk_SK.UTF-8", nullptr, "de_DE", Language::sk},
+        {"POSIX", nullptr, "sk_SK", Language::en},
+        {nullptr, nullptr, "cs_CZ.UTF-8", Language::en},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(language_from_locale(c.lc_all, c.lc_messages, c.lang), c.language)
+            << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-") << " "
+            << (c.lang ? c.lang : "-");
+    }
+}
+
+TEST(Texts, BothLanguagesFillTheSamePlacesAndSlovakIsPlainAscii) {
+    for (std::size_t id = 0; id < static_cast<std::size_t>(Text::count); ++id) {
+        const Text text = static_cast<Text>(id);
+        std::string english, slovak;
+        {
+            const test_support::SpokenLanguage spoken(Language::en);
+            english = phrase(text);
+        }
+        {
+            const test_support::SpokenLanguage spoken(Language::sk);
+            slovak = phrase(text);
+        }
+        const auto places = [](const std::string& words) {
+            std::size_t count = 0;
+            for (std::size_t at = words.find("{}"); at != words.npos; at = words.find("{}", at + 2))
+                ++count;
+            return count;
+        };
+        EXPECT_EQ(places(english), places(slovak)) << english << " | " << slovak;
+        EXPECT_FALSE(english.empty());
+        EXPECT_FALSE(slovak.empty());
+        EXPECT_TRUE(std::all_of(slovak.begin(), slovak.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80;
+        })) << slovak;
+    }
+    const test_support::SpokenLanguage english(Language::en);
+    EXPECT_EQ(say(Text::from_after_to, {"2024-02-01", "2024-01-31"}),
+              "--from 2024-02-01 is later than --to 2024-01-31");
+    // A value that holds "{}" is not filled in again.
+    EXPECT_EQ(say(Text::unknown_option, {"--{}"}), "unknown option: --{}");
+}
+
+// Matches where Germany played on both sides, a goalless one without a competition.
+std::vector<MatchRecord> grouped_matches() {
+    std::vector<MatchRecord> matches = {
+        match("2012-10-16", "Germany", "Sweden", "00001111"),
+        match("2013-10-15", "Sweden", "Germany", "00111011"),
+        match("2014-07-08", "Brazil", "Germany", "11111110"),
+        match("2014-07-09", "Netherlands", "Argentina", ""),
+    };
+    matches[0].competition = matches[1].competition = "FIFA World Cup qualification";
+    matches[2].competition = "FIFA World Cup";
+    return matches;
+}
+
+TEST(Groups, ATeamsGroupHoldsEveryMatchItPlayedOnEitherSide) {
+    const std::vector<MatchRecord> matches = grouped_matches();
+    const Ranking ranking = rank_matches(matches, {});
+    const Groups groups = group_matches(ranking, matches, Grouping::team, {});
+    std::map<std::string, const Group*> by_name;
+    for (const Group& group : groups.groups) by_name[group.name] = &group;
+    ASSERT_EQ(by_name.size(), 5u);
+    const Group& germany = *by_name["Germany"];
+    EXPECT_EQ(germany.matches, 3u);
+    EXPECT_EQ(by_name["Sweden"]->matches, 2u);
+    // Only the match in Sweden had a lead change, and 4:4 is the best of Germany's by the index.
+    EXPECT_DOUBLE_EQ(germany.lead_change_share(), 1.0 / 3);
+    EXPECT_DOUBLE_EQ(by_name["Sweden"]->lead_change_share(), 0.5);
+    ASSERT_TRUE(germany.top);
+    EXPECT_EQ(matches[ranking.rated[*germany.top].match].date, "2012-10-16");
+    // The means are those of the rated matches, and they order the groups.
+    double sum = 0;
+    for (const RatedMatch& rated : ranking.rated) {
+        const MatchRecord& match = matches[rated.match];
+        if (match.team1 == "Germany" || match.team2 == "Germany") sum += rated.index;
+    }
+    EXPECT_DOUBLE_EQ(germany.mean_index(), sum / 3);
+    EXPECT_EQ(germany.mean_key(), germany.mean_index());
+    for (std::size_t i = 1; i < groups.groups.size(); ++i) {
+        EXPECT_GE(*groups.groups[i - 1].mean_key(), *groups.groups[i].mean_key());
+    }
+
+    // With teams named, only theirs are groups.
+    Filters filters;
+    filters.teams = {"germany"};
+    const Ranking of_germany = rank_matches(matches, filters);
+    const Groups named = group_matches(of_germany, matches, Grouping::team, filters);
+    ASSERT_EQ(named.groups.size(), 1u);
+    EXPECT_EQ(named.groups[0].matches, 3u);
+}
+
+TEST(Groups, YearsAndCompetitionsAndAKeyNoMatchHas) {
+    const std::vector<MatchRecord> matches = grouped_matches();
+    const Ranking ranking = rank_matches(matches, {});
+    const auto names_and_counts = [](const Groups& groups) {
+        std::map<std::string, std::size_t> counts;
+        for (const Group& group : groups.groups) counts[group.name] = group.matches;
+        return counts;
+    };
+    EXPECT_EQ(names_and_counts(group_matches(ranking, matches, Grouping::year, {})),
+              (std::map<std::string, std::size_t>{{"2012", 1}, {"2013", 1}, {"2014", 2}}));
+    EXPECT_EQ(names_and_counts(group_matches(ranking, matches, Grouping::competition, {})),
+              (std::map<std::string, std::size_t>{
+                  {"", 1}, {"FIFA World Cup", 1}, {"FIFA World Cup qualification", 2}}));
+
+    // Only the goalless match has all its minutes: by suspense every match
+    // still counts, and the key's mean and best are over those that have it.
+    const Ranking by_suspense = rank_matches(matches, {}, RankKey::suspense);
+    const Groups groups = group_matches(by_suspense, matches, Grouping::year, {});
+    ASSERT_EQ(groups.groups.size(), 3u);
+    EXPECT_EQ(groups.groups[0].name, "2014");
+    for (const Group& group : groups.groups) {
+        SCOPED_TRACE(group.name);
+        const bool goalless = group.name == "2014";
+        EXPECT_EQ(group.matches, goalless ? 2u : 1u);
+        EXPECT_EQ(group.key_matches, goalless ? 1u : 0u);
+        EXPECT_EQ(group.mean_key().has_value(), goalless);
+        EXPECT_EQ(group.top.has_value(), goalless);
+    }
+}
+
+TEST(Groups, TableHidesSmallGroupsAndExportsWriteTheRowsInBothLanguages) {
+    const std::vector<MatchRecord> matches = grouped_matches();
+    const Ranking ranking = rank_matches(matches, {});
+    const Groups groups = group_matches(ranking, matches, Grouping::team, {});
+    const std::string index_of_4_4 = std::string(ranking.rated[0].text().view());
+    {
+        const test_support::SpokenLanguage english(Language::en);
+        const std::string table = group_table(groups, ranking, matches, 20, 2);
+        EXPECT_TRUE(table.starts_with(
+            "Rank  Team     Matches  Mean index  Lead change  Most suspenseful match\n"))
+            << table;
+        EXPECT_NE(table.find("\n   2  Germany        3"), std::string::npos) << table;
+        EXPECT_NE(table.find("33 %  2012-10-16  Germany - Sweden  4:4  0.5\n"), std::string::npos)
+            << table;
+        EXPECT_NE(table.find("50 %"), std::string::npos) << table;
+        EXPECT_TRUE(
+            table.ends_with("3 groups with fewer than 2 matches are not shown (--min-matches)\n"))
+            << table;
+        EXPECT_EQ(group_table(groups, ranking, matches, 20, 9), "No group.\n");
+        const std::string first = group_table(groups, ranking, matches, 1, 1);
+        EXPECT_NE(first.find("... and 4 more (all: --top 0)\n"), std::string::npos) << first;
+    }
+    {
+        const test_support::SpokenLanguage slovak(Language::sk);
+        const std::string table = group_table(groups, ranking, matches, 20, 2);
+        EXPECT_TRUE(table.starts_with(
+            "Por.  Tim      Zapasy  Priemerny index  Zmena vedenia  Najnapinavejsi zapas\n"))
+            << table;
+        EXPECT_TRUE(
+            table.ends_with("3 skupin s menej ako 2 zapasmi nie je zobrazenych (--min-matches)\n"))
+            << table;
+    }
+
+    std::string csv;
+    write_group_csv(groups, ranking, matches, 2, [&](std::string_view piece) { csv += piece; });
+    CsvReader reader = csv_reader(csv);
+    ASSERT_EQ(next_row(reader), CsvStep::row);
+    EXPECT_EQ(std::vector<std::string>(reader.fields.begin(), reader.fields.end()),
+              (std::vector<std::string>{"group", "matches", "mean_index", "key", "mean_key",
+                                        "key_matches", "lead_change_share", "top_rank", "top_date",
+                                        "top_team1", "top_team2", "top_score1", "top_score2",
+                                        "top_value"}));
+    std::map<std::string, std::vector<std::string>> rows;
+    while (next_row(reader) == CsvStep::row) {
+        rows[std::string(reader.fields[0])] = {reader.fields.begin(), reader.fields.end()};
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows["Germany"][1], "3");
+    EXPECT_EQ(rows["Germany"][3], "index");
+    EXPECT_EQ(rows["Germany"][2], rows["Germany"][4]);
+    EXPECT_EQ(rows["Germany"][6], "0.333333");
+    EXPECT_EQ(
+        std::vector<std::string>(rows["Germany"].begin() + 7, rows["Germany"].end()),
+        (std::vector<std::string>{"1", "2012-10-16", "Germany", "Sweden", "4", "4", index_of_4_4}));
+
+    std::string json;
+    write_group_json(groups, ranking, matches, 1, [&](std::string_view piece) { json += piece; });
+    const auto document = nlohmann::json::parse(json);
+    EXPECT_EQ(document["per"], "team");
+    EXPECT_EQ(document["min_matches"], 1);
+    EXPECT_EQ(document["rated"], 4);
+    ASSERT_EQ(document["groups"].size(), 5u);
+    for (const auto& group : document["groups"]) {
+        if (group["group"] != "Sweden") continue;
+        EXPECT_EQ(group["matches"], 2);
+        EXPECT_EQ(group["lead_change_share"], 0.5);
+        EXPECT_EQ(group["top"]["date"], "2012-10-16");
+        EXPECT_EQ(group["top"]["rank"], 1);
+    }
 }
 
 }  // namespace

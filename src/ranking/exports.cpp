@@ -66,6 +66,28 @@ std::string json_told(Told told) {
     return told == Told::unknown ? "null" : "\"" + std::string(told_text(told)) + "\"";
 }
 
+// The counts a JSON export begins with, without the comma that follows them.
+std::string json_summary(const Summary& summary) {
+    std::string out = "{\n  \"rated\": " + std::to_string(summary.rated) + ",\n  \"skipped\": {";
+    bool first = true;
+    for (SkipReason reason : reasons_in_export_order) {
+        out += first ? "" : ", ";
+        first = false;
+        out += "\"" + std::string(reason_key(reason)) +
+               "\": " + std::to_string(summary.skipped[static_cast<std::size_t>(reason)]);
+    }
+    out += "},\n  \"duplicates\": " + std::to_string(summary.duplicates);
+    out += ",\n  \"key\": \"" + std::string(key_name(summary.key)) + "\"";
+    out += ",\n  \"without_minutes\": " + std::to_string(summary.without_minutes);
+    return out;
+}
+
+// A mean or a share in six significant digits, like the index.
+std::string_view six_digits(double value, IndexText& text) {
+    text = index_text(static_cast<float>(value));
+    return text.view();
+}
+
 // The whole text of an export in one string.
 template <typename Write>
 std::string whole(Write write) {
@@ -145,21 +167,10 @@ void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
 
 void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                 const TextSink& put) {
-    Pieces pieces{
-        put, "{\n  \"rated\": " + std::to_string(ranking.summary.rated) + ",\n  \"skipped\": {"};
+    Pieces pieces{put, json_summary(ranking.summary)};
     std::string& out = pieces.out;
-    bool first = true;
-    for (SkipReason reason : reasons_in_export_order) {
-        out += first ? "" : ", ";
-        first = false;
-        out += "\"" + std::string(reason_key(reason)) +
-               "\": " + std::to_string(ranking.summary.skipped[static_cast<std::size_t>(reason)]);
-    }
-    out += "},\n  \"duplicates\": " + std::to_string(ranking.summary.duplicates);
-    out += ",\n  \"key\": \"" + std::string(key_name(ranking.summary.key)) + "\"";
-    out += ",\n  \"without_minutes\": " + std::to_string(ranking.summary.without_minutes);
     out += ",\n  \"matches\": [";
-    first = true;
+    bool first = true;
     for (const RatedMatch& rated : ranking.rated) {
         const MatchRecord& match = matches[rated.match];
         out += first ? "\n    {" : ",\n    {";
@@ -203,6 +214,100 @@ void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
             }
         }
         out += "], \"neutral\": " + json_told(match.neutral);
+        out += "}";
+        pieces.after_record();
+    }
+    out += first ? "]\n}\n" : "\n  ]\n}\n";
+    pieces.flush();
+}
+
+void write_group_csv(const Groups& groups, const Ranking& ranking,
+                     const std::vector<MatchRecord>& matches, std::size_t least,
+                     const TextSink& put) {
+    Pieces pieces{put,
+                  "group,matches,mean_index,key,mean_key,key_matches,lead_change_share,top_rank,"
+                  "top_date,top_team1,top_team2,top_score1,top_score2,top_value\n"};
+    std::string& out = pieces.out;
+    IndexText digits;
+    for (const Group& group : groups.groups) {
+        if (!shown_group(group, least)) continue;
+        append_csv_field(out, group.name);
+        out += ',';
+        append_whole(out, static_cast<long>(group.matches));
+        out += ',';
+        out += six_digits(group.mean_index(), digits);
+        out += ',';
+        out += key_name(groups.key);
+        out += ',';
+        if (const auto mean = group.mean_key()) out += six_digits(*mean, digits);
+        out += ',';
+        append_whole(out, static_cast<long>(group.key_matches));
+        out += ',';
+        out += six_digits(group.lead_change_share(), digits);
+        out += ',';
+        if (group.top) {
+            const RatedMatch& rated = ranking.rated[*group.top];
+            const MatchRecord& match = matches[rated.match];
+            append_whole(out, rated.rank);
+            out += ',';
+            append_csv_field(out, match.date);
+            out += ',';
+            append_csv_field(out, match.team1);
+            out += ',';
+            append_csv_field(out, match.team2);
+            out += ',';
+            append_whole(out, match.score1);
+            out += ',';
+            append_whole(out, match.score2);
+            out += ',';
+            out += index_text(rated.key).view();
+        } else {
+            out += ",,,,,,";
+        }
+        out += '\n';
+        pieces.after_record();
+    }
+    pieces.flush();
+}
+
+void write_group_json(const Groups& groups, const Ranking& ranking,
+                      const std::vector<MatchRecord>& matches, std::size_t least,
+                      const TextSink& put) {
+    Pieces pieces{put, json_summary(ranking.summary)};
+    std::string& out = pieces.out;
+    out += ",\n  \"per\": \"" + std::string(grouping_name(groups.per)) + "\"";
+    out += ",\n  \"min_matches\": " + std::to_string(least);
+    out += ",\n  \"groups\": [";
+    bool first = true;
+    IndexText digits;
+    for (const Group& group : groups.groups) {
+        if (!shown_group(group, least)) continue;
+        out += first ? "\n    {" : ",\n    {";
+        first = false;
+        out += "\"group\": " + json_string(group.name);
+        out += ", \"matches\": " + std::to_string(group.matches);
+        out += ", \"mean_index\": ";
+        out += six_digits(group.mean_index(), digits);
+        out += ", \"mean_key\": ";
+        const auto mean = group.mean_key();
+        out += mean ? six_digits(*mean, digits) : "null";
+        out += ", \"key_matches\": " + std::to_string(group.key_matches);
+        out += ", \"lead_change_share\": ";
+        out += six_digits(group.lead_change_share(), digits);
+        out += ", \"top\": ";
+        if (group.top) {
+            const RatedMatch& rated = ranking.rated[*group.top];
+            const MatchRecord& match = matches[rated.match];
+            out += "{\"rank\": " + std::to_string(rated.rank);
+            out += ", \"date\": " + json_string(match.date);
+            out += ", \"team1\": " + json_string(match.team1);
+            out += ", \"team2\": " + json_string(match.team2);
+            out += ", \"score1\": " + std::to_string(match.score1);
+            out += ", \"score2\": " + std::to_string(match.score2);
+            out += ", \"value\": " + std::string(index_text(rated.key).view()) + "}";
+        } else {
+            out += "null";
+        }
         out += "}";
         pieces.after_record();
     }

@@ -6,13 +6,15 @@
 #include <filesystem>
 #include <random>
 
+#include "ranking/texts.hpp"
+
 namespace napinavost::ranking {
 
 namespace {
 
-std::string failure(const std::string& path, const char* what, int error) {
-    return (path == "-" ? std::string("standardny vstup") : path) + ": " + what + " (" +
-           std::strerror(error) + ")";
+std::string failure(const std::string& path, std::string_view what, int error) {
+    return (path == "-" ? std::string(phrase(Text::standard_input)) : path) + ": " +
+           std::string(what) + " (" + std::strerror(error) + ")";
 }
 
 // Writes the text as it comes and flushes it: the number of the first error, or 0.
@@ -71,7 +73,8 @@ std::optional<std::string> write_whole_file(const std::string& path, std::string
 std::optional<std::string> write_file(const std::string& given, const TextSource& write_text) {
     if (given == "-") {
         if (const int error = write_stream(stdout, write_text)) {
-            return failure("standardny vystup", "zapis zlyhal", error);
+            return failure(std::string(phrase(Text::standard_output)), phrase(Text::write_failed),
+                           error);
         }
         return std::nullopt;
     }
@@ -79,12 +82,13 @@ std::optional<std::string> write_file(const std::string& given, const TextSource
     const std::string path = link_target(given).string();
     std::error_code code;
     const auto status = std::filesystem::status(path, code);
-    if (std::filesystem::is_directory(status)) return failure(given, "neda sa zapisat", EISDIR);
+    if (std::filesystem::is_directory(status))
+        return failure(given, phrase(Text::cannot_write), EISDIR);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file) return failure(given, "neda sa otvorit", errno);
+        if (!file) return failure(given, phrase(Text::cannot_open), errno);
         if (const int error = write_and_close(file, write_text)) {
-            return failure(given, "zapis zlyhal", error);
+            return failure(given, phrase(Text::write_failed), error);
         }
         return std::nullopt;
     }
@@ -99,7 +103,7 @@ std::optional<std::string> write_file(const std::string& given, const TextSource
         file = std::fopen(temporary.c_str(), "wbx");
         if (!file && errno != EEXIST) break;
     }
-    if (!file) return failure(given, "neda sa zapisat", errno);
+    if (!file) return failure(given, phrase(Text::cannot_write), errno);
     // Gone again however the writing ends, unless it became the target.
     struct Leftover {
         const std::string* name;
@@ -119,7 +123,7 @@ std::optional<std::string> write_file(const std::string& given, const TextSource
         std::fclose(file);
     }
     if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) return failure(given, "zapis zlyhal", error);
+    if (error != 0) return failure(given, phrase(Text::write_failed), error);
     leftover.name = nullptr;
     return std::nullopt;
 }
@@ -136,9 +140,10 @@ std::optional<std::string> open_blocks(const std::string& path, BlockReader& rea
         return std::nullopt;
     }
     std::error_code code;
-    if (std::filesystem::is_directory(path, code)) return failure(path, "neda sa citat", EISDIR);
+    if (std::filesystem::is_directory(path, code))
+        return failure(path, phrase(Text::cannot_read), EISDIR);
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return failure(path, "neda sa otvorit", errno);
+    if (!file) return failure(path, phrase(Text::cannot_open), errno);
     reader.file = std::unique_ptr<std::FILE, CloseFile>(file, {true});
     return std::nullopt;
 }
@@ -151,7 +156,8 @@ std::optional<std::string> read_block(BlockReader& reader, std::string& text) {
     const std::size_t got = std::fread(text.data() + old_size, 1, block, reader.file.get());
     text.resize(old_size + got);
     if (got < block) {
-        if (std::ferror(reader.file.get())) return failure(reader.path, "citanie zlyhalo", errno);
+        if (std::ferror(reader.file.get()))
+            return failure(reader.path, phrase(Text::read_failed), errno);
         reader.at_end = true;
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ranking/match_keys.hpp"
+#include "ranking/texts.hpp"
 
 namespace napinavost::ranking {
 
@@ -38,20 +39,19 @@ std::optional<std::string> read_table(CsvStream& rows, const char* file,
     const auto failed = [&](CsvStep step) -> std::optional<std::string> {
         if (rows.error) return rows.error;
         if (step == CsvStep::unterminated_quote) {
-            return position(file, rows.reader.row_line) + ": neukoncene uvodzovky";
+            return say(Text::unterminated_quotes, {position(file, rows.reader.row_line)});
         }
         return std::nullopt;
     };
     CsvStep step = next_row(rows);
     if (auto error = failed(step)) return error;
-    if (step == CsvStep::end) return position(file, 1) + ": prazdny subor, chyba hlavicka";
+    if (step == CsvStep::end) return say(Text::empty_file, {position(file, 1)});
     std::vector<std::size_t> columns;
     const std::vector<std::string_view>& header = rows.reader.fields;
     for (std::string_view name : wanted) {
         const auto found = std::find(header.begin(), header.end(), name);
         if (found == header.end()) {
-            return position(file, rows.reader.row_line) + ": v hlavicke chyba stlpec " +
-                   std::string(name);
+            return say(Text::column_missing, {position(file, rows.reader.row_line), name});
         }
         columns.push_back(static_cast<std::size_t>(found - header.begin()));
     }
@@ -60,8 +60,8 @@ std::optional<std::string> read_table(CsvStream& rows, const char* file,
     while ((step = next_row(rows)) == CsvStep::row) {
         const std::vector<std::string_view>& fields = rows.reader.fields;
         if (fields.size() != width) {
-            return position(file, rows.reader.row_line) + ": riadok ma " +
-                   std::to_string(fields.size()) + " poli, hlavicka " + std::to_string(width);
+            return say(Text::row_width, {position(file, rows.reader.row_line),
+                                         std::to_string(fields.size()), std::to_string(width)});
         }
         for (std::size_t i = 0; i < columns.size(); ++i) row[i] = fields[columns[i]];
         on_row(row, rows.reader.row_line);

@@ -8,6 +8,7 @@
 #include "ranking/international.hpp"
 #include "ranking/match_keys.hpp"
 #include "ranking/openfootball.hpp"
+#include "ranking/texts.hpp"
 
 namespace napinavost::ranking {
 
@@ -70,9 +71,9 @@ std::optional<std::string> read_input(const Input& input, Reading& reading) {
         return read_results(rows, name, reading.goal_rows, reading.text, matches);
     }
     if (layout == Layout::results) {
-        return std::string(name) + ": toto je results.csv, zadajte ho volbou --results";
+        return say(Text::results_as_matches, {name});
     }
-    return std::string(name) + ": nie je zapasovy JSON openfootball ani goalscorers.csv";
+    return say(Text::unknown_layout, {name});
 }
 
 // Whether two records of one match tell the same match: the same score and
@@ -103,7 +104,7 @@ void fill_in_untold(MatchRecord& stands, const MatchRecord& merged) {
 }  // namespace
 
 const char* input_name(const Input& input) {
-    return input.path == "-" ? "standardny vstup" : input.path.c_str();
+    return input.path == "-" ? phrase(Text::standard_input).data() : input.path.c_str();
 }
 
 std::optional<std::string> load_matches(std::span<const Input> inputs, TextStore& text,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "ranking/texts.hpp"
+
 namespace napinavost::ranking {
 
 namespace {
@@ -10,18 +12,20 @@ namespace {
 // Each reason's key in the JSON export and its words for a person, in the enum's order.
 struct ReasonNames {
     std::string_view key;
-    std::string_view text;
+    Text text;
 };
 constexpr ReasonNames reason_names[skip_reason_count] = {
-    {"invalid_match", "chybne udaje zapasu"},
-    {"ambiguous_match", "nejednoznacny zapas"},
-    {"no_score", "bez skore"},
-    {"team_not_in_match", "gol timu mimo zapasu"},
-    {"no_goal_order", "bez poradia golov"},
-    {"goals_do_not_match_score", "goly nesedia so skore"},
-    {"goal_without_time", "gol bez casu"},
-    {"sources_disagree", "zdroje sa nezhoduju"},
+    {"invalid_match", Text::reason_invalid_match},
+    {"ambiguous_match", Text::reason_ambiguous_match},
+    {"no_score", Text::reason_no_score},
+    {"team_not_in_match", Text::reason_team_not_in_match},
+    {"no_goal_order", Text::reason_no_goal_order},
+    {"goals_do_not_match_score", Text::reason_goals_do_not_match_score},
+    {"goal_without_time", Text::reason_goal_without_time},
+    {"sources_disagree", Text::reason_sources_disagree},
 };
+
+constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -30,12 +34,12 @@ std::string_view reason_key(SkipReason reason) {
 }
 
 std::string_view reason_text(SkipReason reason) {
-    return reason_names[static_cast<std::size_t>(reason)].text;
+    return phrase(reason_names[static_cast<std::size_t>(reason)].text);
 }
 
 std::string place_text(const Place& place) {
     if (place.line > 0) return std::string(place.file) + ":" + std::to_string(place.line);
-    return std::string(place.file) + ", zapas " + std::to_string(place.match);
+    return say(Text::place_in_json, {place.file, std::to_string(place.match)});
 }
 
 std::optional<Place> goal_rows_place(const MatchRecord& match) {
@@ -124,14 +128,14 @@ bool is_date(std::string_view text) {
 
 void check_date_and_teams(MatchRecord& match, TextStore& text) {
     if (match.date.empty()) {
-        note_invalid(match, text, "date", "chyba");
+        note_invalid(match, text, "date", phrase(Text::field_missing));
     } else if (!is_date(match.date)) {
         note_invalid(match, text, "date", match.date);
     }
-    if (match.team1.empty()) note_invalid(match, text, "team1", "chyba");
-    if (match.team2.empty()) note_invalid(match, text, "team2", "chyba");
+    if (match.team1.empty()) note_invalid(match, text, "team1", phrase(Text::field_missing));
+    if (match.team2.empty()) note_invalid(match, text, "team2", phrase(Text::field_missing));
     if (!match.team1.empty() && same_ignoring_ascii_case(match.team1, match.team2)) {
-        note_invalid(match, text, "team2", "rovnaky tim ako team1");
+        note_invalid(match, text, "team2", phrase(Text::same_team_twice));
     }
 }
 
@@ -148,8 +152,9 @@ std::optional<int> whole_number(std::string_view text) {
 void goals_from_score(MatchRecord& match, TextStore& text) {
     if (match.score1 > most_goals_from_score || match.score2 > most_goals_from_score) {
         note_invalid(match, text, "score",
-                     std::to_string(match.score1) + ":" + std::to_string(match.score2) +
-                         " bez zoznamu golov, viac ako " + std::to_string(most_goals_from_score));
+                     say(Text::score_without_list,
+                         {std::to_string(match.score1) + ":" + std::to_string(match.score2),
+                          std::to_string(most_goals_from_score)}));
         return;
     }
     Goal goal;
@@ -159,11 +164,20 @@ void goals_from_score(MatchRecord& match, TextStore& text) {
 }
 
 bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    const auto upper = [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    };
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return upper(x) == upper(y); });
+                                              [](char x, char y) { return upper(x) == upper(y); });
+}
+
+bool contains_ignoring_ascii_case(std::string_view text, std::string_view part) {
+    return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                       [](char x, char y) { return upper(x) == upper(y); }) != text.end();
+}
+
+std::string_view trimmed_name(std::string_view name) {
+    constexpr std::string_view space = " \t\r\n\v\f";
+    const std::size_t first = name.find_first_not_of(space);
+    if (first == name.npos) return {};
+    return name.substr(first, name.find_last_not_of(space) - first + 1);
 }
 
 std::pair<int, int> goals_per_team(const std::vector<Goal>& goals) {

@@ -149,6 +149,10 @@ void goals_from_score(MatchRecord& match, TextStore& text);
 
 // Whether two names are the same with ASCII letters' case ignored.
 bool same_ignoring_ascii_case(std::string_view a, std::string_view b);
+// Whether the text holds the part, ASCII letters' case ignored.
+bool contains_ignoring_ascii_case(std::string_view text, std::string_view part);
+// The name without the white space around it.
+std::string_view trimmed_name(std::string_view name);
 
 // How many of the goals each team scored: team1's, then team2's.
 std::pair<int, int> goals_per_team(const std::vector<Goal>& goals);

@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "ranking/texts.hpp"
+
 namespace napinavost::ranking {
 
 namespace {
@@ -33,17 +35,17 @@ struct MatchFacts {
 std::string_view kind_of(const json& value) {
     switch (value.type()) {
         case json::value_t::null:
-            return "null";
+            return phrase(Text::kind_null);
         case json::value_t::boolean:
-            return "pravdivostna hodnota";
+            return phrase(Text::kind_boolean);
         case json::value_t::string:
-            return "text";
+            return phrase(Text::kind_text);
         case json::value_t::array:
-            return "zoznam";
+            return phrase(Text::kind_list);
         case json::value_t::object:
-            return "objekt";
+            return phrase(Text::kind_object);
         default:
-            return "cislo";
+            return phrase(Text::kind_number);
     }
 }
 
@@ -90,7 +92,8 @@ void read_team(const json& match, const char* key, std::string_view& team, Match
                it->is_object() && name != it->end() && name->is_string()) {
         team = store.name(name->get_ref<const std::string&>());
     } else {
-        note_invalid(record, store, key, it->is_object() ? "objekt bez nazvu" : kind_of(*it));
+        note_invalid(record, store, key,
+                     it->is_object() ? phrase(Text::object_without_name) : kind_of(*it));
     }
 }
 
@@ -109,7 +112,7 @@ void read_flag(const json& goal, const std::string& list, const char* key, bool&
 void read_goal(const json& entry, const std::string& list, bool second_team, MatchFacts& facts,
                MatchRecord& record, TextStore& store, std::vector<TimedGoal>& goals) {
     if (!entry.is_object()) {
-        note_invalid(record, store, list, std::string("polozka ") + std::string(kind_of(entry)));
+        note_invalid(record, store, list, say(Text::list_item, {kind_of(entry)}));
         return;
     }
     TimedGoal timed;
@@ -220,7 +223,7 @@ MatchRecord read_match(const json& match, Place place, std::string_view competit
     record.competition = competition;
     MatchFacts facts;
     if (!match.is_object()) {
-        note_invalid(record, store, "zapas", kind_of(match));
+        note_invalid(record, store, phrase(Text::field_match), kind_of(match));
         return record;
     }
     record.stage = read_stage(match, round_name, store);
@@ -359,17 +362,16 @@ std::optional<std::string> read_openfootball(std::string_view text, const char* 
         json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const json::exception& error) {
         // The builder reports every fault it is told of; anything else has no position.
-        return std::string(file) + ": chybny JSON: " + error_detail(error.what());
+        return say(Text::invalid_json, {file, error_detail(error.what())});
     }
     if (builder.error) {
-        return std::string(file) + ":" + line_and_column(text, builder.error->byte) +
-               ": chybny JSON: " + builder.error->detail;
+        return say(Text::invalid_json_at,
+                   {file, line_and_column(text, builder.error->byte), builder.error->detail});
     }
 
     const std::string where = std::string(file);
     if (!document.is_object() || (!document.contains("matches") && !document.contains("rounds"))) {
-        return where +
-               ": nie je subor zapasov openfootball (objekt s \"matches\" alebo \"rounds\")";
+        return say(Text::not_openfootball, {where});
     }
     std::string_view competition;
     if (const auto name = document.find("name"); name != document.end() && name->is_string()) {
@@ -384,18 +386,17 @@ std::optional<std::string> read_openfootball(std::string_view text, const char* 
         }
     };
     if (const auto list = document.find("matches"); list != document.end()) {
-        if (!list->is_array()) return where + ": \"matches\" nie je zoznam";
+        if (!list->is_array()) return say(Text::matches_not_list, {where});
         read_list(*list, {});
     }
     if (const auto rounds = document.find("rounds"); rounds != document.end()) {
-        if (!rounds->is_array()) return where + ": \"rounds\" nie je zoznam";
+        if (!rounds->is_array()) return say(Text::rounds_not_list, {where});
         std::size_t round_number = 0;
         for (const json& round : *rounds) {
             ++round_number;
             const auto list = round.is_object() ? round.find("matches") : round.end();
             if (!round.is_object() || list == round.end() || !list->is_array()) {
-                return where + ": kolo " + std::to_string(round_number) +
-                       " nema zoznam \"matches\"";
+                return say(Text::round_without_matches, {where, std::to_string(round_number)});
             }
             read_list(*list, text_field(round, "name"));
         }

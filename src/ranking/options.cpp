@@ -11,14 +11,16 @@ namespace {
 
 using Setter = std::optional<std::string> (*)(Options&, const std::string&);
 
-// One option: its names, the name of its value (none for a flag), its line
+constexpr Text flag = Text::count;
+
+// One option: its names, the name of its value (`flag` for none), its line
 // of help, and what it sets. Parsed by hand: the library at hand spoke its
 // own language in its messages and laid out its help its own way.
 struct OptionDeclaration {
     std::string_view short_name;
     std::string_view long_name;
-    std::string_view value;
-    std::string_view help;
+    Text value;
+    Text help;
     Setter set;
 };
 
@@ -35,31 +37,97 @@ std::optional<std::string> set_flag(Options& options, const std::string&) {
     return std::nullopt;
 }
 
-std::optional<std::string> set_date(std::string& field, const std::string& name,
-                                    const std::string& value) {
-    if (!is_date(value)) {
-        return name + ": datum ma tvar RRRR-MM-DD a musi existovat v kalendari, nie " + value;
+std::optional<std::size_t> count_of(const std::string& value) {
+    std::size_t count = 0;
+    const auto parsed = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (value.empty() || parsed.ec != std::errc{} || parsed.ptr != value.data() + value.size()) {
+        return std::nullopt;
     }
-    field = value;
+    return count;
+}
+
+// A date, a month or a year as the first or the last day it covers.
+std::optional<std::string> calendar_bound(const std::string& value, bool last) {
+    if (is_date(value)) return value;
+    const bool year = value.size() == 4;
+    const bool month = value.size() == 7 && value[4] == '-';
+    if (!year && !month) return std::nullopt;
+    const std::string first_day = value + (year ? "-01-01" : "-01");
+    if (!is_date(first_day)) return std::nullopt;
+    if (!last) return first_day;
+    if (year) return value + "-12-31";
+    for (const char* day : {"-31", "-30", "-29"}) {
+        if (is_date(value + day)) return value + day;
+    }
+    return value + "-28";
+}
+
+std::optional<std::string> set_bound(std::string& field, std::string_view name,
+                                     const std::string& value, bool last) {
+    const auto bound = calendar_bound(value, last);
+    if (!bound) return say(Text::bad_date, {name, value});
+    field = *bound;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_count(std::size_t& field, std::string_view name,
+                                     const std::string& value) {
+    const auto count = count_of(value);
+    if (!count) return say(Text::bad_count, {name, value});
+    field = *count;
+    return std::nullopt;
+}
+
+std::optional<Language> language_named(std::string_view value) {
+    if (value == "en") return Language::en;
+    if (value == "sk") return Language::sk;
     return std::nullopt;
 }
 
 constexpr OptionDeclaration option_declarations[] = {
-    {"", "--results", "SUBOR", "results.csv k tymto golom: skore, turnaj, zapasy bez golov",
+    {"", "--results", Text::value_file, Text::help_results,
      [](Options& o, const std::string& v) -> std::optional<std::string> {
          o.inputs.push_back({v, true});
          return std::nullopt;
      }},
-    {"", "--team", "MENO", "len zapasy timu MENO (presny nazov, na velkosti nezalezi)",
+    {"", "--team", Text::value_name, Text::help_team,
      [](Options& o, const std::string& v) -> std::optional<std::string> {
-         o.filters.team = v;
+         o.filters.teams.emplace_back(trimmed_name(v));
          return std::nullopt;
      }},
-    {"", "--from", "DATUM", "len zapasy od DATUM (RRRR-MM-DD) vratane",
-     [](Options& o, const std::string& v) { return set_date(o.filters.from, "--from", v); }},
-    {"", "--to", "DATUM", "len zapasy do DATUM vratane",
-     [](Options& o, const std::string& v) { return set_date(o.filters.to, "--to", v); }},
-    {"", "--by", "KLUC", "poradie podla index, suspense, surprise, comeback",
+    {"", "--head-to-head", flag, Text::help_head_to_head,
+     [](Options& o, const std::string&) -> std::optional<std::string> {
+         o.filters.head_to_head = true;
+         return std::nullopt;
+     }},
+    {"", "--competition", Text::value_text, Text::help_competition,
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+         o.filters.competition = v;
+         return std::nullopt;
+     }},
+    {"", "--from", Text::value_date, Text::help_from,
+     [](Options& o, const std::string& v) {
+         return set_bound(o.filters.from, "--from", v, false);
+     }},
+    {"", "--to", Text::value_date, Text::help_to,
+     [](Options& o, const std::string& v) { return set_bound(o.filters.to, "--to", v, true); }},
+    {"", "--year", Text::value_year, Text::help_year,
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v.size() != 4 || !calendar_bound(v, false)) return say(Text::bad_year, {v});
+         o.filters.from = v + "-01-01";
+         o.filters.to = v + "-12-31";
+         return std::nullopt;
+     }},
+    {"", "--min-goals", Text::value_count, Text::help_min_goals,
+     [](Options& o, const std::string& v) {
+         return set_count(o.filters.min_goals, "--min-goals", v);
+     }},
+    {"", "--exact-only", flag, Text::help_exact_only,
+     [](Options& o, const std::string&) -> std::optional<std::string> {
+         o.filters.exact_only = true;
+         return std::nullopt;
+     }},
+    {"", "--by", Text::value_key, Text::help_by,
      [](Options& o, const std::string& v) -> std::optional<std::string> {
          for (const RankKey key : rank_keys) {
              if (v == key_name(key)) {
@@ -67,32 +135,42 @@ constexpr OptionDeclaration option_declarations[] = {
                  return std::nullopt;
              }
          }
-         return "--by: cakam index, suspense, surprise alebo comeback, nie " + v;
+         return say(Text::bad_key, {v});
      }},
-    {"", "--top", "N", "tabulka prvych N zapasov (predvolene 20, 0 vsetky)",
+    {"", "--per", Text::value_group, Text::help_per,
      [](Options& o, const std::string& v) -> std::optional<std::string> {
-         const auto parsed = std::from_chars(v.data(), v.data() + v.size(), o.top);
-         if (v.empty() || parsed.ec != std::errc{} || parsed.ptr != v.data() + v.size()) {
-             return "--top: cakam cele cislo 0 alebo vacsie, nie " + v;
+         for (const Grouping grouping : groupings) {
+             if (v == grouping_name(grouping)) {
+                 o.per = grouping;
+                 return std::nullopt;
+             }
          }
-         return std::nullopt;
+         return say(Text::bad_group, {v});
      }},
-    {"", "--csv", "SUBOR", "vsetky hodnotene zapasy do CSV (- na standardny vystup)",
-     set_text<&Options::csv>},
-    {"", "--json", "SUBOR", "vsetky hodnotene zapasy do JSON (- na standardny vystup)",
-     set_text<&Options::json>},
-    {"", "--svg", "PRIECINOK", "obrazok SVG kazdeho zapasu tabulky do PRIECINKA",
+    {"", "--min-matches", Text::value_count, Text::help_min_matches,
+     [](Options& o, const std::string& v) {
+         return set_count(o.min_matches.emplace(), "--min-matches", v);
+     }},
+    {"", "--top", Text::value_count, Text::help_top,
+     [](Options& o, const std::string& v) { return set_count(o.top, "--top", v); }},
+    {"", "--csv", Text::value_file, Text::help_csv, set_text<&Options::csv>},
+    {"", "--json", Text::value_file, Text::help_json, set_text<&Options::json>},
+    {"", "--svg", Text::value_folder, Text::help_svg,
      [](Options& o, const std::string& v) -> std::optional<std::string> {
-         if (v == "-") return std::string("--svg: cakam priecinok, nie -");
+         if (v == "-") return say(Text::bad_folder);
          o.svg = v;
          return std::nullopt;
      }},
-    {"", "--html", "SUBOR", "sprava HTML s tabulkou a obrazkami zapasov tabulky",
-     set_text<&Options::html>},
-    {"-v", "--verbose", "", "kazdy vynechany a zluceny zapas s dovodom na chybovy vystup",
-     set_flag<&Options::verbose>},
-    {"-h", "--help", "", "tento text", set_flag<&Options::help>},
-    {"", "--version", "", "verzia programu", set_flag<&Options::version>},
+    {"", "--html", Text::value_file, Text::help_html, set_text<&Options::html>},
+    {"", "--lang", Text::value_language, Text::help_lang,
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+         o.language = language_named(v);
+         if (!o.language) return say(Text::bad_language, {v});
+         return std::nullopt;
+     }},
+    {"-v", "--verbose", flag, Text::help_verbose, set_flag<&Options::verbose>},
+    {"-h", "--help", flag, Text::help_help, set_flag<&Options::help>},
+    {"", "--version", flag, Text::help_version, set_flag<&Options::version>},
 };
 
 const OptionDeclaration* find_option(std::string_view name) {
@@ -105,13 +183,31 @@ const OptionDeclaration* find_option(std::string_view name) {
 }
 
 // What the options ask for together, once each has been read.
-std::optional<std::string> check_together(const Options& options) {
+std::optional<std::string> check_together(const Options& options,
+                                          const std::vector<const OptionDeclaration*>& given) {
+    const auto was_given = [&](std::string_view name) {
+        return std::any_of(given.begin(), given.end(), [&](const OptionDeclaration* option) {
+            return option->long_name == name;
+        });
+    };
     const bool any_match_file = std::any_of(options.inputs.begin(), options.inputs.end(),
                                             [](const Input& input) { return !input.results; });
-    if (!any_match_file) return std::string("chyba SUBOR so zapasmi");
-    if (!options.filters.from.empty() && !options.filters.to.empty() &&
-        options.filters.from > options.filters.to) {
-        return "--from " + options.filters.from + " je neskor ako --to " + options.filters.to;
+    if (!any_match_file) return say(Text::no_match_file);
+    if (was_given("--year")) {
+        for (const char* other : {"--from", "--to"}) {
+            if (was_given(other)) return say(Text::year_with_dates, {other});
+        }
+    }
+    const Filters& filters = options.filters;
+    if (!filters.from.empty() && !filters.to.empty() && filters.from > filters.to) {
+        return say(Text::from_after_to, {filters.from, filters.to});
+    }
+    if (filters.head_to_head && filters.teams.size() < 2) {
+        return say(Text::head_to_head_needs_teams);
+    }
+    if (options.per != Grouping::none) {
+        if (!options.svg.empty()) return say(Text::per_without_pictures, {"--svg"});
+        if (!options.html.empty()) return say(Text::per_without_pictures, {"--html"});
     }
     const std::pair<const char*, const std::string*> outputs[] = {
         {"--csv", &options.csv}, {"--json", &options.json}, {"--html", &options.html}};
@@ -121,12 +217,10 @@ std::optional<std::string> check_together(const Options& options) {
             const std::string& b = *outputs[j].second;
             if (a.empty() || b.empty()) continue;
             if (a == "-" && b == "-") {
-                return std::string(outputs[i].first) + " a " + outputs[j].first +
-                       " nemozu ist oba na standardny vystup";
+                return say(Text::both_to_standard_output, {outputs[i].first, outputs[j].first});
             }
             if (written_file(a) == written_file(b)) {
-                return std::string(outputs[i].first) + " a " + outputs[j].first +
-                       " mieria na ten isty subor " + b;
+                return say(Text::same_output_file, {outputs[i].first, outputs[j].first, b});
             }
         }
     }
@@ -135,13 +229,13 @@ std::optional<std::string> check_together(const Options& options) {
         if (input.path == "-") continue;
         for (const auto& [option, path] : outputs) {
             if (!path->empty() && *path != "-" && written_file(*path) == written_file(input.path)) {
-                return std::string(option) + " by prepisal vstupny subor " + input.path;
+                return say(Text::output_over_input, {option, input.path});
             }
         }
     }
     const auto from_input = std::count_if(options.inputs.begin(), options.inputs.end(),
                                           [](const Input& input) { return input.path == "-"; });
-    if (from_input > 1) return std::string("standardny vstup (-) sa da citat len raz");
+    if (from_input > 1) return say(Text::standard_input_twice);
     return std::nullopt;
 }
 
@@ -163,59 +257,66 @@ std::optional<std::string> parse_options(std::span<const char* const> arguments,
         const std::size_t equals = argument.starts_with("--") ? argument.find('=') : argument.npos;
         const std::string name = argument.substr(0, equals);
         const OptionDeclaration* option = find_option(name);
-        if (!option) return "neznama volba: " + name;
+        if (!option) return say(Text::unknown_option, {name});
+        const bool takes_value = option->value != flag;
         std::string value;
-        if (option->value.empty()) {
-            if (equals != argument.npos) return name + ": volba nema hodnotu";
+        if (!takes_value) {
+            if (equals != argument.npos) return say(Text::option_without_value, {name});
         } else if (equals != argument.npos) {
             value = argument.substr(equals + 1);
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            return name + ": chyba " + std::string(option->value);
+            return say(Text::option_missing_value, {name, phrase(option->value)});
         }
-        if (!option->value.empty() && value.empty()) {
-            return name + ": prazdna hodnota, cakam " + std::string(option->value);
+        if (takes_value && value.empty()) {
+            return say(Text::option_empty_value, {name, phrase(option->value)});
         }
+        // Teams are many; any other value given twice is a mistake, not a choice.
         const bool repeated = std::find(given.begin(), given.end(), option) != given.end();
-        if (repeated && !option->value.empty()) {
-            return std::string(option->long_name) + ": volba je zadana viackrat";
+        if (repeated && takes_value && option->long_name != "--team") {
+            return say(Text::option_repeated, {option->long_name});
         }
         given.push_back(option);
         if (auto error = option->set(options, value)) return error;
     }
     if (options.help || options.version) return std::nullopt;
-    return check_together(options);
+    return check_together(options, given);
+}
+
+std::optional<Language> language_option(std::span<const char* const> arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--") break;
+        if (argument.starts_with("--lang=")) return language_named(argument.substr(7));
+        if (argument == "--lang" && i + 1 < arguments.size()) {
+            return language_named(arguments[i + 1]);
+        }
+    }
+    return std::nullopt;
 }
 
 std::string help_text() {
     const auto names = [](const OptionDeclaration& option) {
         std::string text = option.short_name.empty() ? "" : std::string(option.short_name) + ", ";
         text += option.long_name;
-        if (!option.value.empty()) text += " " + std::string(option.value);
+        if (option.value != flag) text += " " + std::string(phrase(option.value));
         return text;
     };
     std::size_t width = 0;
     for (const OptionDeclaration& option : option_declarations)
         width = std::max(width, names(option).size());
-    std::string text(usage_line);
-    text +=
-        "\n"
-        "Ohodnoti napinavost odohranych zapasov podla poradia golov a zoradi ich od\n"
-        "najnapinavejsieho. SUBOR je zapasovy JSON openfootball (majstrovstva sveta\n"
-        "a Europy) alebo goalscorers.csv medzinarodnych vysledkov; - cita vstup,\n"
-        "-- pred SUBOROM, ktory sa zacina pomlckou.\n"
-        "\n"
-        "Volby:\n";
+    std::string text(phrase(Text::usage_line));
+    text += phrase(Text::help_intro);
+    text += "\n";
+    text += phrase(Text::help_options);
     for (const OptionDeclaration& option : option_declarations) {
         const std::string left = names(option);
-        text += "  " + left + std::string(width - left.size() + 2, ' ') + std::string(option.help) +
-                "\n";
+        text += "  " + left + std::string(width - left.size() + 2, ' ') +
+                std::string(phrase(option.help)) + "\n";
     }
-    text +=
-        "\n"
-        "Tabulka ide na standardny vystup, suhrn na chybovy vystup.\n"
-        "Navratovy kod: 0 hotovo, 1 subor sa neda citat alebo zapisat, 2 chybne volanie.\n";
+    text += "\n";
+    text += phrase(Text::help_outro);
     return text;
 }
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "ranking/groups.hpp"
 #include "ranking/load.hpp"
 #include "ranking/ranking.hpp"
+#include "ranking/texts.hpp"
 
 namespace napinavost::ranking {
 
@@ -16,7 +18,10 @@ struct Options {
     std::vector<Input> inputs;  // match files and the results file, in the order given
     Filters filters;
     RankKey key = RankKey::index;
-    std::size_t top = 20;  // 0 for all
+    Grouping per = Grouping::none;
+    std::optional<std::size_t> min_matches;  // groups smaller than this are not shown
+    std::size_t top = 20;                    // 0 for all
+    std::optional<Language> language;
     std::string csv;
     std::string json;
     std::string svg;
@@ -34,6 +39,8 @@ std::optional<std::string> parse_options(std::span<const char* const> arguments,
 // The help text, made from the same declarations the parser reads.
 std::string help_text();
 
-constexpr std::string_view usage_line = "Pouzitie: napinavost-rank [volby] SUBOR...\n";
+// The language "--lang" asks for, looked for before the rest is parsed so
+// that every message of the call speaks it; nothing when none or no valid one is given.
+std::optional<Language> language_option(std::span<const char* const> arguments);
 
 }  // namespace napinavost::ranking

@@ -9,12 +9,15 @@
 
 #include "ranking/exports.hpp"
 #include "ranking/files.hpp"
+#include "ranking/groups.hpp"
 #include "ranking/load.hpp"
 #include "ranking/options.hpp"
 #include "ranking/pictures.hpp"
 #include "ranking/ranking.hpp"
 #include "ranking/report.hpp"
+#include "ranking/suggestions.hpp"
 #include "ranking/table.hpp"
+#include "ranking/texts.hpp"
 
 namespace napinavost::ranking {
 
@@ -47,16 +50,31 @@ struct Writer {
     }
 };
 
-// Output for programs: the exports.
+// Groups of fewer matches than this say little, and are left out of the table.
+constexpr std::size_t table_min_matches = 5;
+
+// Output for programs: the exports, of the matches or of their groups.
 void write_for_programs(const Options& options, const Ranking& ranking,
-                        const std::vector<MatchRecord>& matches, Writer& writer) {
+                        const std::vector<MatchRecord>& matches,
+                        const std::optional<Groups>& groups, Writer& writer) {
+    if (groups) {
+        const std::size_t least = options.min_matches.value_or(1);
+        writer.pieces(options.csv, [&](const TextSink& put) {
+            write_group_csv(*groups, ranking, matches, least, put);
+        });
+        writer.pieces(options.json, [&](const TextSink& put) {
+            write_group_json(*groups, ranking, matches, least, put);
+        });
+        return;
+    }
     writer.pieces(options.csv, [&](const TextSink& put) { write_csv(ranking, matches, put); });
     writer.pieces(options.json, [&](const TextSink& put) { write_json(ranking, matches, put); });
 }
 
 // Output for people: the report, the pictures, the table, the skipped matches and the summary.
 void write_for_people(const Options& options, const Ranking& ranking,
-                      const std::vector<MatchRecord>& matches, Writer& writer) {
+                      const std::vector<MatchRecord>& matches, const std::optional<Groups>& groups,
+                      Writer& writer) {
     // The pictures' folder is made first, so that the report may stand in it.
     if (!options.svg.empty() && writer.status == exit_done) {
         if (auto error = write_pictures(options.svg, ranking, matches, options.top)) {
@@ -70,7 +88,11 @@ void write_for_people(const Options& options, const Ranking& ranking,
     });
     // An export to standard output takes the table's place there.
     if (options.csv != "-" && options.json != "-" && options.html != "-") {
-        writer.file("-", [&] { return ranking_table(ranking, matches, options.top); });
+        writer.file("-", [&] {
+            if (!groups) return ranking_table(ranking, matches, options.top);
+            return group_table(*groups, ranking, matches, options.top,
+                               options.min_matches.value_or(table_min_matches));
+        });
     }
     if (options.verbose) std::fputs(skipped_lines(ranking, matches).c_str(), stderr);
     std::fputs(summary_line(ranking.summary).c_str(), stderr);
@@ -81,9 +103,10 @@ void write_for_people(const Options& options, const Ranking& ranking,
 int run_rank(int argc, const char* const* argv) {
     Options options;
     const std::span<const char* const> arguments(argv + (argc > 0), argc > 0 ? argc - 1 : 0);
+    set_language(language_option(arguments).value_or(language_from_environment()));
     if (auto error = parse_options(arguments, options)) {
         print_error(*error);
-        std::fputs(std::string(usage_line).c_str(), stderr);
+        std::fputs(std::string(phrase(Text::usage_line)).c_str(), stderr);
         return exit_usage;
     }
     if (options.help) {
@@ -104,15 +127,22 @@ int run_rank(int argc, const char* const* argv) {
             print_error(*error);
             return exit_file_error;
         }
+        for (const std::string& line : unknown_team_lines(matches, options.filters)) {
+            print_error(line);
+        }
         const Ranking ranking = rank_matches(matches, options.filters, options.key);
+        std::optional<Groups> groups;
+        if (options.per != Grouping::none) {
+            groups = group_matches(ranking, matches, options.per, options.filters);
+        }
         Writer writer;
-        write_for_programs(options, ranking, matches, writer);
-        write_for_people(options, ranking, matches, writer);
+        write_for_programs(options, ranking, matches, groups, writer);
+        write_for_people(options, ranking, matches, groups, writer);
         return writer.status;
     } catch (const std::bad_alloc&) {
-        print_error("nedostatok pamate");
+        print_error(std::string(phrase(Text::out_of_memory)));
     } catch (const std::exception& error) {
-        print_error(std::string("chyba: ") + error.what());
+        print_error(say(Text::library_error, {error.what()}));
     }
     return exit_file_error;
 }

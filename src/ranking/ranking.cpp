@@ -3,15 +3,33 @@
 #include <algorithm>
 #include <tuple>
 
+#include "ranking/texts.hpp"
+
 namespace napinavost::ranking {
 
+bool named_team(std::string_view team, const Filters& filters) {
+    const std::string_view name = trimmed_name(team);
+    return std::any_of(filters.teams.begin(), filters.teams.end(), [&](const std::string& wanted) {
+        return same_ignoring_ascii_case(name, wanted);
+    });
+}
+
 bool passes(const MatchRecord& match, const Filters& filters) {
-    if (!filters.team.empty() && !same_ignoring_ascii_case(match.team1, filters.team) &&
-        !same_ignoring_ascii_case(match.team2, filters.team)) {
+    if (!filters.teams.empty()) {
+        const bool first = named_team(match.team1, filters);
+        const bool second = named_team(match.team2, filters);
+        if (filters.head_to_head ? !(first && second) : !(first || second)) return false;
+    }
+    if (!filters.competition.empty() &&
+        !contains_ignoring_ascii_case(match.competition, filters.competition)) {
         return false;
     }
     if (!filters.from.empty() && (!is_date(match.date) || match.date < filters.from)) return false;
     if (!filters.to.empty() && (!is_date(match.date) || match.date > filters.to)) return false;
+    if (!match.skipped) {
+        if (match.goals.size() < filters.min_goals) return false;
+        if (filters.exact_only && match.uncertain) return false;
+    }
     return true;
 }
 
@@ -62,8 +80,9 @@ std::string_view key_name(RankKey key) {
 }
 
 std::string_view key_label(RankKey key) {
-    constexpr std::string_view labels[] = {"Index", "Napatie", "Prekvapenie", "Obrat"};
-    return labels[static_cast<std::size_t>(key)];
+    constexpr Text labels[] = {Text::key_index, Text::key_suspense, Text::key_surprise,
+                               Text::key_comeback};
+    return phrase(labels[static_cast<std::size_t>(key)]);
 }
 
 std::optional<float> key_value(const RatedMatch& rated, RankKey key) {
@@ -106,6 +125,7 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
             const std::optional<float> value = key_value(rated, key);
             if (!value) {
                 ++ranking.summary.without_minutes;
+                ranking.without_key.push_back(rated);
                 continue;
             }
             rated.key = *value;

@@ -17,12 +17,21 @@ namespace napinavost::ranking {
 
 // Which matches take part; empty fields select everything.
 struct Filters {
-    std::string team;  // a team that played, exact name with ASCII case ignored
-    std::string from;  // a calendar date YYYY-MM-DD, inclusive
-    std::string to;    // a calendar date YYYY-MM-DD, inclusive
+    std::vector<std::string> teams;  // exact names with ASCII case ignored: one of them played
+    bool head_to_head = false;       // both teams are among `teams`
+    std::string competition;         // contained in the competition, ASCII case ignored
+    std::string from;                // a calendar date YYYY-MM-DD, inclusive
+    std::string to;                  // a calendar date YYYY-MM-DD, inclusive
+    // These two judge the goals of matches that can be rated; a skipped
+    // match stays counted as skipped.
+    std::size_t min_goals = 0;
+    bool exact_only = false;
 };
 
 bool passes(const MatchRecord& match, const Filters& filters);
+
+// Whether one of the filter's teams is this team.
+bool named_team(std::string_view team, const Filters& filters);
 
 // The goal codes as the console program reads them, one digit per goal: "1100010".
 std::string goal_codes(const MatchRecord& match);
@@ -75,9 +84,10 @@ struct Summary {
 };
 
 struct Ranking {
-    std::vector<RatedMatch> rated;     // best first
-    std::vector<std::size_t> skipped;  // positions of the skipped matches, in reading order
-    std::vector<std::size_t> merged;   // positions of the merged duplicates, in reading order
+    std::vector<RatedMatch> rated;        // best first
+    std::vector<RatedMatch> without_key;  // rated, but without the measure ranked by
+    std::vector<std::size_t> skipped;     // positions of the skipped matches, in reading order
+    std::vector<std::size_t> merged;      // positions of the merged duplicates, in reading order
     Summary summary;
 };
 

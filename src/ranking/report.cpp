@@ -54,7 +54,7 @@ std::string scope_text(const Ranking& ranking, const std::vector<MatchRecord>& m
     std::string text = "Subory: " + listed(scope.files, 12) + ".";
     if (!competitions.empty()) text += " Sutaze: " + listed(competitions, 12) + ".";
     std::vector<std::string> filters;
-    if (!scope.filters.team.empty()) filters.push_back("tim " + scope.filters.team);
+    for (const std::string& team : scope.filters.teams) filters.push_back("tim " + team);
     if (!scope.filters.from.empty()) filters.push_back("od " + scope.filters.from);
     if (!scope.filters.to.empty()) filters.push_back("do " + scope.filters.to);
     text += filters.empty() ? " Bez filtrov." : " Filtre: " + listed(filters, 3) + ".";

@@ -1,15 +1,21 @@
 #include "ranking/table.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "ranking/text.hpp"
+#include "ranking/texts.hpp"
 
 namespace napinavost::ranking {
 
 namespace {
 
 constexpr std::string_view program = "napinavost-rank: ";
+
+// A competition's name is cut to this many characters, so that a long one
+// does not push the table past a terminal's width.
+constexpr std::size_t competition_width = 28;
 
 std::string score_text(const MatchRecord& match) {
     return std::to_string(match.score1) + ":" + std::to_string(match.score2);
@@ -20,19 +26,68 @@ void pad(std::string& line, const std::string& text, std::size_t width, bool rig
     line += right ? fill + text : text + fill;
 }
 
+// Rows of cells, aligned by characters; the columns in `right` stand to the
+// right, and a row's mark follows it.
+std::string aligned(const std::vector<std::vector<std::string>>& rows,
+                    const std::vector<bool>& right, const std::vector<std::string>& marks) {
+    std::vector<std::size_t> widths(rows[0].size(), 0);
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            widths[c] = std::max(widths[c], text_width(row[c]));
+        }
+    }
+    std::string table;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string line;
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            if (c > 0) line += "  ";
+            pad(line, rows[r][c], widths[c], right[c]);
+        }
+        if (!marks[r].empty()) line += "  " + marks[r];
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        table += line + "\n";
+    }
+    return table;
+}
+
+std::string more_rows(std::size_t shown, std::size_t all) {
+    return shown < all ? say(Text::more_rows, {std::to_string(all - shown)}) + "\n" : "";
+}
+
+// A share as whole percent.
+std::string percent(double share) {
+    return std::to_string(static_cast<long>(std::lround(share * 100))) + " %";
+}
+
 }  // namespace
 
 std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                           std::size_t top) {
     const std::size_t shown = shown_count(ranking, top);
-    if (shown == 0) return "Ziadny hodnoteny zapas.\n";
+    if (shown == 0) return std::string(phrase(Text::no_rated_match)) + "\n";
 
-    // The key's own column follows the index when the ranking is by a measure.
+    // The key's own column follows the index when the ranking is by a measure;
+    // the competition comes last, as only it is cut.
     const RankKey key = ranking.summary.key;
     std::vector<std::vector<std::string>> rows;
-    rows.push_back({"Por.", "Datum", "Zapas", "Skore", "Index"});
-    if (key != RankKey::index) rows[0].emplace_back(key_label(key));
-    std::vector<bool> uncertain = {false};
+    rows.push_back({std::string(phrase(Text::column_rank)), std::string(phrase(Text::column_date)),
+                    std::string(phrase(Text::column_match)),
+                    std::string(phrase(Text::column_score)),
+                    std::string(key_label(RankKey::index))});
+    std::vector<bool> right = {true, false, false, false, false};
+    if (key != RankKey::index) {
+        rows[0].emplace_back(key_label(key));
+        right.push_back(true);
+    }
+    bool any_competition = false;
+    for (std::size_t i = 0; i < shown; ++i) {
+        any_competition = any_competition || !matches[ranking.rated[i].match].competition.empty();
+    }
+    if (any_competition) {
+        rows[0].emplace_back(phrase(Text::column_competition));
+        right.push_back(false);
+    }
+    std::vector<std::string> marks = {""};
     for (std::size_t i = 0; i < shown; ++i) {
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
@@ -40,33 +95,76 @@ std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>
                         terminal_text(match_name(match)), score_text(match),
                         std::string(rated.text().view())});
         if (key != RankKey::index) rows.back().emplace_back(index_text(rated.key).view());
-        uncertain.push_back(match.uncertain);
-    }
-    std::vector<std::size_t> widths(rows[0].size(), 0);
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            widths[c] = std::max(widths[c], text_width(row[c]));
+        if (any_competition) {
+            rows.back().push_back(shortened(terminal_text(match.competition), competition_width));
         }
+        marks.push_back(match.uncertain ? "?" : "");
     }
+    std::string table = aligned(rows, right, marks);
+    table += more_rows(shown, ranking.rated.size());
+    if (std::find(marks.begin(), marks.end(), "?") != marks.end()) {
+        table += "? " + std::string(phrase(Text::order_uncertain)) + "\n";
+    }
+    return table;
+}
 
-    std::string table;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        std::string line;
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            if (c > 0) line += "  ";
-            // Numbers stand to the right: the rank, and the key's measure.
-            pad(line, rows[r][c], widths[c], c == 0 || c == 5);
+std::string group_table(const Groups& groups, const Ranking& ranking,
+                        const std::vector<MatchRecord>& matches, std::size_t top,
+                        std::size_t least) {
+    constexpr Text group_columns[] = {Text::column_rank, Text::column_team,
+                                      Text::column_competition, Text::column_year};
+    constexpr Text mean_columns[] = {Text::mean_index, Text::mean_suspense, Text::mean_surprise,
+                                     Text::mean_comeback};
+    const bool by_measure = groups.key != RankKey::index;
+    std::vector<std::vector<std::string>> rows;
+    rows.push_back({std::string(phrase(Text::column_rank)),
+                    std::string(phrase(group_columns[static_cast<std::size_t>(groups.per)])),
+                    std::string(phrase(Text::column_matches)),
+                    std::string(phrase(Text::mean_index))});
+    std::vector<bool> right = {true, false, true, true};
+    if (by_measure) {
+        rows[0].emplace_back(phrase(mean_columns[static_cast<std::size_t>(groups.key)]));
+        right.push_back(true);
+    }
+    rows[0].emplace_back(phrase(Text::column_lead_change_share));
+    rows[0].emplace_back(phrase(Text::column_top_match));
+    right.insert(right.end(), {true, false});
+
+    std::size_t shown = 0;
+    std::size_t large = 0;
+    for (const Group& group : groups.groups) {
+        if (!shown_group(group, least)) continue;
+        ++large;
+        if (top != 0 && shown == top) continue;
+        ++shown;
+        std::vector<std::string>& row = rows.emplace_back();
+        row.push_back(std::to_string(shown));
+        row.push_back(group.name.empty() ? std::string(phrase(Text::no_competition))
+                                         : terminal_text(group.name));
+        row.push_back(std::to_string(group.matches));
+        row.emplace_back(index_text(static_cast<float>(group.mean_index())).view());
+        if (by_measure) {
+            const auto mean = group.mean_key();
+            row.push_back(mean ? std::string(index_text(static_cast<float>(*mean)).view())
+                               : std::string(phrase(Text::unknown_value)));
         }
-        if (uncertain[r]) line += "  ?";
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        table += line + "\n";
+        row.push_back(percent(group.lead_change_share()));
+        std::string best;
+        if (group.top) {
+            const RatedMatch& rated = ranking.rated[*group.top];
+            const MatchRecord& match = matches[rated.match];
+            best = terminal_text(match.date) + "  " + terminal_text(match_name(match)) + "  " +
+                   score_text(match) + "  " + std::string(index_text(rated.key).view());
+        }
+        row.push_back(best);
     }
-    if (shown < ranking.rated.size()) {
-        table += "... a dalsich " + std::to_string(ranking.rated.size() - shown) +
-                 " (vsetky: --top 0)\n";
-    }
-    if (std::find(uncertain.begin(), uncertain.end(), true) != uncertain.end()) {
-        table += "? poradie niektorych golov nie je iste\n";
+    if (shown == 0) return std::string(phrase(Text::no_group)) + "\n";
+    std::string table = aligned(rows, right, std::vector<std::string>(rows.size()));
+    table += more_rows(shown, large);
+    if (large < groups.groups.size()) {
+        table += say(Text::groups_hidden,
+                     {std::to_string(groups.groups.size() - large), std::to_string(least)}) +
+                 "\n";
     }
     return table;
 }
@@ -76,47 +174,55 @@ std::string summary_line(const Summary& summary) {
 }
 
 std::string summary_text(const Summary& summary, bool sentence) {
-    std::string line = (sentence ? "Zapasy: " : "zapasy: ") + std::to_string(summary.read);
+    const auto count = [](std::size_t n) { return std::to_string(n); };
+    std::string line = say(sentence ? Text::summary_matches_sentence : Text::summary_matches,
+                           {count(summary.read)});
     if (summary.outside_filters > 0) {
-        line += ", mimo filtra: " + std::to_string(summary.outside_filters);
+        line += say(Text::summary_outside_filters, {count(summary.outside_filters)});
     }
-    line += ", hodnotene: " + std::to_string(summary.rated);
+    line += say(Text::summary_rated, {count(summary.rated)});
     if (summary.without_minutes > 0) {
-        line += ", bez minut golov: " + std::to_string(summary.without_minutes);
+        line += say(Text::summary_without_minutes, {count(summary.without_minutes)});
     }
     if (summary.duplicates > 0) {
-        line += ", zlucene duplicity: " + std::to_string(summary.duplicates);
+        line += say(Text::summary_duplicates, {count(summary.duplicates)});
     }
-    line += ", vynechane: " + std::to_string(summary.skipped_total());
+    line += say(Text::summary_skipped, {count(summary.skipped_total())});
     std::string reasons;
     for (SkipReason reason : reasons_in_export_order) {
-        const std::size_t count = summary.skipped[static_cast<std::size_t>(reason)];
-        if (count == 0) continue;
+        const std::size_t skipped = summary.skipped[static_cast<std::size_t>(reason)];
+        if (skipped == 0) continue;
         if (!reasons.empty()) reasons += ", ";
-        reasons += std::string(reason_text(reason)) + ": " + std::to_string(count);
+        reasons += std::string(reason_text(reason)) + ": " + count(skipped);
     }
     if (!reasons.empty()) line += " (" + reasons + ")";
     if (summary.key != RankKey::index) {
-        line += ", poradie podla: " + std::string(key_name(summary.key));
+        line += say(Text::summary_ranked_by, {key_name(summary.key)});
     }
     return line;
 }
 
 namespace {
 
-std::string known(std::string_view text) { return text.empty() ? "?" : std::string(text); }
+std::string known(std::string_view text) {
+    return std::string(text.empty() ? phrase(Text::unknown_value) : text);
+}
 
 // Where a record stands, with its goal rows where they stand in another file.
 std::string places_of(const MatchRecord& match) {
     std::string text = place_text(match.place);
-    if (const auto rows = goal_rows_place(match)) text += ", goly " + place_text(*rows);
+    if (const auto rows = goal_rows_place(match)) {
+        text += say(Text::line_goal_rows, {place_text(*rows)});
+    }
     return text;
 }
 
 std::string described(const MatchRecord& match) {
     std::string text = place_text(match.place) + " (" + known(match.date) + " " +
                        known(match.team1) + " - " + known(match.team2);
-    if (const auto rows = goal_rows_place(match)) text += ", goly " + place_text(*rows);
+    if (const auto rows = goal_rows_place(match)) {
+        text += say(Text::line_goal_rows, {place_text(*rows)});
+    }
     return text + ")";
 }
 
@@ -139,15 +245,13 @@ std::string skipped_lines(const Ranking& ranking, const std::vector<MatchRecord>
         for (; next_merged < ranking.merged.size() && ranking.merged[next_merged] < position;
              ++next_merged) {
             const MatchRecord& match = matches[ranking.merged[next_merged]];
-            add_line("zluceny " + described(match) + ": rovnaky zapas ako " +
-                     places_of(matches[match.same_as]));
+            add_line(say(Text::line_merged, {described(match), places_of(matches[match.same_as])}));
         }
     };
     for (std::size_t i : ranking.skipped) {
         add_merged_before(i);
         const MatchRecord& match = matches[i];
-        std::string line =
-            "vynechany " + described(match) + ": " + std::string(reason_text(*match.skipped));
+        std::string line = say(Text::line_skipped, {described(match), reason_text(*match.skipped)});
         if (!match.fault.empty() && match.skipped == SkipReason::invalid_match) {
             line += " (" + std::string(match.fault) + ")";
         }
@@ -157,7 +261,7 @@ std::string skipped_lines(const Ranking& ranking, const std::vector<MatchRecord>
                 if (other == i) continue;
                 others += (others.empty() ? "" : "; ") + places_of(matches[other]);
             }
-            line += " (aj " + others + ")";
+            line += say(Text::line_also, {others});
         }
         add_line(line);
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ranking/groups.hpp"
 #include "ranking/match_record.hpp"
 #include "ranking/ranking.hpp"
 
@@ -15,6 +16,12 @@ namespace napinavost::ranking {
 // The first `top` ranked matches (all for 0), columns aligned by characters.
 std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                           std::size_t top);
+
+// The groups with at least `least` matches, the first `top` of them (all
+// for 0): matches, means, the share with a lead change and the best match.
+std::string group_table(const Groups& groups, const Ranking& ranking,
+                        const std::vector<MatchRecord>& matches, std::size_t top,
+                        std::size_t least);
 
 // Matches read, outside the filters, rated, duplicates merged and skipped per
 // reason: "zapasy: 7, hodnotene: 6, ...", or as a sentence with a capital.

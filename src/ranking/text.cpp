@@ -74,6 +74,20 @@ std::size_t text_width(std::string_view text) {
     }));
 }
 
+std::string shortened(std::string_view text, std::size_t width) {
+    if (text_width(text) <= width || width == 0)
+        return std::string(text.substr(0, width ? text.size() : 0));
+    std::size_t kept = 0;
+    std::size_t characters = 0;
+    while (kept < text.size() && characters + 1 < width) {
+        ++characters;
+        ++kept;
+        while (kept < text.size() && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80)
+            ++kept;
+    }
+    return std::string(text.substr(0, kept)) + "\xE2\x80\xA6";
+}
+
 std::string valid_utf8(std::string_view text) {
     if (plain_ascii(text)) return std::string(text);
     return repaired(text, [](std::string_view) { return true; });

@@ -17,6 +17,10 @@ std::size_t utf8_length(std::string_view text);
 // Characters of UTF-8 text: every byte that does not continue a sequence.
 std::size_t text_width(std::string_view text);
 
+// At most `width` characters of valid UTF-8 text: cut, with an ellipsis as its
+// last character, where it is wider.
+std::string shortened(std::string_view text, std::size_t width);
+
 // The text with every byte that is not UTF-8 replaced.
 std::string valid_utf8(std::string_view text);
 

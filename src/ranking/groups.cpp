@@ -1,0 +1,74 @@
+#include "ranking/groups.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace napinavost::ranking {
+
+std::string_view grouping_name(Grouping grouping) {
+    constexpr std::string_view names[] = {"", "team", "competition", "year"};
+    return names[static_cast<std::size_t>(grouping)];
+}
+
+std::optional<double> Group::mean_key() const {
+    if (key_matches == 0) return std::nullopt;
+    return key_sum / static_cast<double>(key_matches);
+}
+
+Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& matches, Grouping per,
+                     const Filters& filters) {
+    Groups result;
+    result.per = per;
+    result.key = ranking.summary.key;
+    std::unordered_map<std::string_view, std::size_t> positions;
+    const auto add = [&](std::string_view name, const RatedMatch& rated,
+                         std::optional<std::size_t> rank_position) {
+        const auto [found, added] = positions.try_emplace(name, result.groups.size());
+        if (added) {
+            Group group;
+            group.name = name;
+            result.groups.push_back(std::move(group));
+        }
+        Group& group = result.groups[found->second];
+        ++group.matches;
+        group.index_sum += rated.index;
+        group.with_lead_change += rated.measures.lead_changes > 0;
+        if (const auto value = key_value(rated, result.key)) {
+            ++group.key_matches;
+            group.key_sum += *value;
+        }
+        // The ranking is best first, so a group's first ranked match is its best.
+        if (rank_position && !group.top) group.top = rank_position;
+    };
+    const auto add_match = [&](const RatedMatch& rated, std::optional<std::size_t> rank_position) {
+        const MatchRecord& match = matches[rated.match];
+        switch (per) {
+            case Grouping::team:
+                for (const std::string_view team : {match.team1, match.team2}) {
+                    if (filters.teams.empty() || named_team(team, filters)) {
+                        add(team, rated, rank_position);
+                    }
+                }
+                break;
+            case Grouping::competition:
+                add(match.competition, rated, rank_position);
+                break;
+            default:
+                add(match.date.substr(0, 4), rated, rank_position);
+        }
+    };
+    for (std::size_t i = 0; i < ranking.rated.size(); ++i) add_match(ranking.rated[i], i);
+    for (const RatedMatch& rated : ranking.without_key) add_match(rated, std::nullopt);
+
+    std::sort(result.groups.begin(), result.groups.end(), [](const Group& a, const Group& b) {
+        const auto x = a.mean_key();
+        const auto y = b.mean_key();
+        if (x.has_value() != y.has_value()) return x.has_value();
+        if (x != y) return *x > *y;
+        if (a.matches != b.matches) return a.matches > b.matches;
+        return a.name < b.name;
+    });
+    return result;
+}
+
+}  // namespace napinavost::ranking

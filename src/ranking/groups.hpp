@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ranking/match_record.hpp"
+#include "ranking/ranking.hpp"
+
+namespace napinavost::ranking {
+
+// What a summary of the ranked matches is made per.
+enum class Grouping : std::uint8_t { none, team, competition, year };
+constexpr Grouping groupings[] = {Grouping::team, Grouping::competition, Grouping::year};
+
+// "team", "competition" or "year", as the command line and the exports name it.
+std::string_view grouping_name(Grouping grouping);
+
+// The rated matches of one team, competition or year.
+struct Group {
+    std::string name;  // empty for matches without a competition
+    std::size_t matches = 0;
+    double index_sum = 0;
+    std::size_t key_matches = 0;  // those that have the measure ranked by
+    double key_sum = 0;
+    std::size_t with_lead_change = 0;
+    // The group's most suspenseful match by the key: a position in the ranking.
+    std::optional<std::size_t> top;
+
+    double mean_index() const { return index_sum / static_cast<double>(matches); }
+    std::optional<double> mean_key() const;
+    double lead_change_share() const {
+        return static_cast<double>(with_lead_change) / static_cast<double>(matches);
+    }
+};
+
+struct Groups {
+    Grouping per = Grouping::team;
+    RankKey key = RankKey::index;
+    std::vector<Group> groups;  // by the mean of the key, highest first; groups without it last
+};
+
+// Every rated match in its groups: both teams' groups for a match, only the
+// named teams' when the filters name teams.
+Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& matches, Grouping per,
+                     const Filters& filters);
+
+// Small groups say little: only those with at least `least` matches are shown.
+inline bool shown_group(const Group& group, std::size_t least) { return group.matches >= least; }
+
+}  // namespace napinavost::ranking

@@ -1,0 +1,261 @@
+#include "ranking/texts.hpp"
+
+#include <array>
+#include <cstdlib>
+
+namespace napinavost::ranking {
+
+namespace {
+
+struct Wording {
+    Text id;
+    std::string_view en;
+    std::string_view sk;  // plain ASCII, as the console program writes Slovak
+};
+
+using enum Text;
+
+// Every text in both languages, side by side so that neither is forgotten.
+constexpr Wording wordings[] = {
+    {standard_input, "standard input", "standardny vstup"},
+    {standard_output, "standard output", "standardny vystup"},
+    {usage_line, "Usage: napinavost-rank [options] FILE...\n",
+     "Pouzitie: napinavost-rank [volby] SUBOR...\n"},
+    {help_intro,
+     "Rates how suspenseful played matches were by the order of their goals, most\n"
+     "suspenseful first. FILE: openfootball match JSON (World Cup, Euro) or the\n"
+     "international results' goalscorers.csv; - reads standard input, -- ends options.\n",
+     "Ohodnoti napinavost zapasov podla poradia golov, najnapinavejsie prve. SUBOR:\n"
+     "zapasovy JSON openfootball (MS, ME) alebo goalscorers.csv medzinarodnych\n"
+     "vysledkov; - cita standardny vstup, -- ukoncuje volby.\n"},
+    {help_options, "Options:\n", "Volby:\n"},
+    {help_outro,
+     "The table goes to standard output, the summary to standard error.\n"
+     "Exit status: 0 done, 1 a file cannot be read or written, 2 wrong call.\n",
+     "Tabulka ide na standardny vystup, suhrn na chybovy vystup.\n"
+     "Navratovy kod: 0 hotovo, 1 subor sa neda citat alebo zapisat, 2 chybne volanie.\n"},
+    {value_file, "FILE", "SUBOR"},
+    {value_name, "NAME", "MENO"},
+    {value_date, "DATE", "DATUM"},
+    {value_key, "KEY", "KLUC"},
+    {value_count, "N", "N"},
+    {value_folder, "DIR", "PRIECINOK"},
+    {value_text, "TEXT", "TEXT"},
+    {value_year, "YYYY", "RRRR"},
+    {value_group, "GROUP", "SKUPINA"},
+    {value_language, "LANG", "JAZYK"},
+    {help_results, "results.csv with scores, tournaments and goalless matches",
+     "results.csv k tymto golom: skore, turnaj, zapasy bez golov"},
+    {help_team, "only matches of team NAME (repeatable, ASCII case ignored)",
+     "len zapasy timu MENO (aj viackrat, na velkosti nezalezi)"},
+    {help_head_to_head, "only matches between two of the --team teams",
+     "len vzajomne zapasy timov z --team"},
+    {help_competition, "only competitions whose name contains TEXT",
+     "len sutaze, ktorych nazov obsahuje TEXT"},
+    {help_from, "only matches from DATE on (YYYY-MM-DD, YYYY-MM, YYYY)",
+     "len zapasy od DATUM (RRRR-MM-DD, RRRR-MM, RRRR) vratane"},
+    {help_to, "only matches up to DATE, inclusive", "len zapasy do DATUM vratane"},
+    {help_year, "only matches of the year YYYY", "len zapasy roka RRRR"},
+    {help_min_goals, "only matches with at least N goals", "len zapasy s aspon N golmi"},
+    {help_exact_only, "leave out matches whose goal order is uncertain",
+     "bez zapasov s neistym poradim golov"},
+    {help_by, "rank by index, suspense, surprise, comeback",
+     "poradie podla index, suspense, surprise, comeback"},
+    {help_per, "a row per team, competition or year instead of matches",
+     "riadok za tim, sutaz alebo rok namiesto zapasov"},
+    {help_min_matches, "only groups of --per with N matches or more (table: 5)",
+     "len skupiny --per s aspon N zapasmi (tabulka: 5)"},
+    {help_top, "table of the first N (default 20, 0 all)",
+     "tabulka prvych N zapasov (predvolene 20, 0 vsetky)"},
+    {help_csv, "every ranked match or group as CSV (- standard output)",
+     "hodnotene zapasy alebo skupiny do CSV (- na vystup)"},
+    {help_json, "every ranked match or group as JSON (- standard output)",
+     "hodnotene zapasy alebo skupiny do JSON (- na vystup)"},
+    {help_svg, "an SVG picture of each match of the table into DIR",
+     "obrazok SVG kazdeho zapasu tabulky do PRIECINKA"},
+    {help_html, "an HTML report with the table and its matches' pictures",
+     "sprava HTML s tabulkou a obrazkami zapasov tabulky"},
+    {help_lang, "en or sk (else as LC_ALL, LC_MESSAGES, LANG say)",
+     "en alebo sk (inak podla LC_ALL, LC_MESSAGES, LANG)"},
+    {help_verbose, "skipped and merged matches with reasons on standard error",
+     "vynechane a zlucene zapasy s dovodom na chybovy vystup"},
+    {help_help, "this text", "tento text"},
+    {help_version, "the program's version", "verzia programu"},
+    {bad_date, "{}: a date is YYYY-MM-DD, YYYY-MM or YYYY and in the calendar, not {}",
+     "{}: datum ma tvar RRRR-MM-DD, RRRR-MM alebo RRRR a musi existovat v kalendari, nie {}"},
+    {bad_year, "--year: expected a year YYYY, not {}", "--year: cakam rok RRRR, nie {}"},
+    {bad_key, "--by: expected index, suspense, surprise or comeback, not {}",
+     "--by: cakam index, suspense, surprise alebo comeback, nie {}"},
+    {bad_count, "{}: expected a whole number 0 or greater, not {}",
+     "{}: cakam cele cislo 0 alebo vacsie, nie {}"},
+    {bad_folder, "--svg: expected a folder, not -", "--svg: cakam priecinok, nie -"},
+    {bad_group, "--per: expected team, competition or year, not {}",
+     "--per: cakam team, competition alebo year, nie {}"},
+    {bad_language, "--lang: expected en or sk, not {}", "--lang: cakam en alebo sk, nie {}"},
+    {unknown_option, "unknown option: {}", "neznama volba: {}"},
+    {option_without_value, "{}: the option takes no value", "{}: volba nema hodnotu"},
+    {option_missing_value, "{}: {} is missing", "{}: chyba {}"},
+    {option_empty_value, "{}: empty value, expected {}", "{}: prazdna hodnota, cakam {}"},
+    {option_repeated, "{}: the option is given more than once", "{}: volba je zadana viackrat"},
+    {no_match_file, "no FILE of matches", "chyba SUBOR so zapasmi"},
+    {from_after_to, "--from {} is later than --to {}", "--from {} je neskor ako --to {}"},
+    {year_with_dates, "--year and {} cannot be given together",
+     "--year a {} sa nedaju zadat spolu"},
+    {head_to_head_needs_teams, "--head-to-head needs two teams or more with --team",
+     "--head-to-head potrebuje aspon dva timy z --team"},
+    {per_without_pictures, "--per gives groups, not matches: {} draws matches",
+     "--per dava skupiny, nie zapasy: {} kresli zapasy"},
+    {both_to_standard_output, "{} and {} cannot both go to standard output",
+     "{} a {} nemozu ist oba na standardny vystup"},
+    {same_output_file, "{} and {} name the same file {}", "{} a {} mieria na ten isty subor {}"},
+    {output_over_input, "{} would overwrite the input file {}", "{} by prepisal vstupny subor {}"},
+    {standard_input_twice, "standard input (-) can be read only once",
+     "standardny vstup (-) sa da citat len raz"},
+    {out_of_memory, "out of memory", "nedostatok pamate"},
+    {library_error, "error: {}", "chyba: {}"},
+    {unknown_team, "no match of a team named \"{}\", nor of a similar name",
+     "ziadny zapas timu \"{}\" ani podobneho mena"},
+    {unknown_team_closest, "no match of a team named \"{}\"; closest: {}",
+     "ziadny zapas timu \"{}\"; najblizsie: {}"},
+    {results_as_matches, "{}: this is results.csv, give it with --results",
+     "{}: toto je results.csv, zadajte ho volbou --results"},
+    {unknown_layout, "{}: neither openfootball match JSON nor goalscorers.csv",
+     "{}: nie je zapasovy JSON openfootball ani goalscorers.csv"},
+    {invalid_json, "{}: invalid JSON: {}", "{}: chybny JSON: {}"},
+    {invalid_json_at, "{}:{}: invalid JSON: {}", "{}:{}: chybny JSON: {}"},
+    {not_openfootball,
+     "{}: not an openfootball match file (an object with \"matches\" or \"rounds\")",
+     "{}: nie je subor zapasov openfootball (objekt s \"matches\" alebo \"rounds\")"},
+    {matches_not_list, "{}: \"matches\" is not a list", "{}: \"matches\" nie je zoznam"},
+    {rounds_not_list, "{}: \"rounds\" is not a list", "{}: \"rounds\" nie je zoznam"},
+    {round_without_matches, "{}: round {} has no \"matches\" list",
+     "{}: kolo {} nema zoznam \"matches\""},
+    {kind_null, "null", "null"},
+    {kind_boolean, "boolean", "pravdivostna hodnota"},
+    {kind_text, "text", "text"},
+    {kind_list, "list", "zoznam"},
+    {kind_object, "object", "objekt"},
+    {kind_number, "number", "cislo"},
+    {object_without_name, "object without a name", "objekt bez nazvu"},
+    {list_item, "item {}", "polozka {}"},
+    {field_match, "match", "zapas"},
+    {field_missing, "missing", "chyba"},
+    {same_team_twice, "the same team as team1", "rovnaky tim ako team1"},
+    {score_without_list, "{} without goal lists, more than {}",
+     "{} bez zoznamu golov, viac ako {}"},
+    {unterminated_quotes, "{}: unterminated quotes", "{}: neukoncene uvodzovky"},
+    {empty_file, "{}: empty file, no header", "{}: prazdny subor, chyba hlavicka"},
+    {column_missing, "{}: the header lacks the column {}", "{}: v hlavicke chyba stlpec {}"},
+    {row_width, "{}: the row has {} fields, the header {}", "{}: riadok ma {} poli, hlavicka {}"},
+    {cannot_write, "cannot be written", "neda sa zapisat"},
+    {write_failed, "writing failed", "zapis zlyhal"},
+    {cannot_open, "cannot be opened", "neda sa otvorit"},
+    {cannot_read, "cannot be read", "neda sa citat"},
+    {read_failed, "reading failed", "citanie zlyhalo"},
+    {place_in_json, "{}, match {}", "{}, zapas {}"},
+    {reason_invalid_match, "invalid match data", "chybne udaje zapasu"},
+    {reason_ambiguous_match, "ambiguous match", "nejednoznacny zapas"},
+    {reason_no_score, "no score", "bez skore"},
+    {reason_team_not_in_match, "goal for a team not in the match", "gol timu mimo zapasu"},
+    {reason_no_goal_order, "no goal order", "bez poradia golov"},
+    {reason_goals_do_not_match_score, "goals do not match the score", "goly nesedia so skore"},
+    {reason_goal_without_time, "goal without time", "gol bez casu"},
+    {reason_sources_disagree, "sources disagree", "zdroje sa nezhoduju"},
+    {key_index, "Index", "Index"},
+    {key_suspense, "Suspense", "Napatie"},
+    {key_surprise, "Surprise", "Prekvapenie"},
+    {key_comeback, "Comeback", "Obrat"},
+    {no_rated_match, "No rated match.", "Ziadny hodnoteny zapas."},
+    {column_rank, "Rank", "Por."},
+    {column_date, "Date", "Datum"},
+    {column_match, "Match", "Zapas"},
+    {column_competition, "Competition", "Sutaz"},
+    {column_score, "Score", "Skore"},
+    {column_matches, "Matches", "Zapasy"},
+    {column_team, "Team", "Tim"},
+    {column_year, "Year", "Rok"},
+    {mean_index, "Mean index", "Priemerny index"},
+    {mean_suspense, "Mean suspense", "Priemerne napatie"},
+    {mean_surprise, "Mean surprise", "Priemerne prekvapenie"},
+    {mean_comeback, "Mean comeback", "Priemerny obrat"},
+    {column_lead_change_share, "Lead change", "Zmena vedenia"},
+    {column_lead_changes, "Lead changes", "Zmeny vedenia"},
+    {column_course, "Course", "Priebeh"},
+    {column_top_match, "Most suspenseful match", "Najnapinavejsi zapas"},
+    {more_rows, "... and {} more (all: --top 0)", "... a dalsich {} (vsetky: --top 0)"},
+    {order_uncertain, "the order of some goals is uncertain",
+     "poradie niektorych golov nie je iste"},
+    {no_group, "No group.", "Ziadna skupina."},
+    {groups_hidden, "{} groups with fewer than {} matches are not shown (--min-matches)",
+     "{} skupin s menej ako {} zapasmi nie je zobrazenych (--min-matches)"},
+    {no_competition, "(no competition)", "(bez sutaze)"},
+    {summary_matches, "matches: {}", "zapasy: {}"},
+    {summary_matches_sentence, "Matches: {}", "Zapasy: {}"},
+    {summary_outside_filters, ", outside the filters: {}", ", mimo filtra: {}"},
+    {summary_rated, ", rated: {}", ", hodnotene: {}"},
+    {summary_without_minutes, ", without goal minutes: {}", ", bez minut golov: {}"},
+    {summary_duplicates, ", merged duplicates: {}", ", zlucene duplicity: {}"},
+    {summary_skipped, ", skipped: {}", ", vynechane: {}"},
+    {summary_ranked_by, ", ranked by: {}", ", poradie podla: {}"},
+    {line_skipped, "skipped {}: {}", "vynechany {}: {}"},
+    {line_merged, "merged {}: the same match as {}", "zluceny {}: rovnaky zapas ako {}"},
+    {line_goal_rows, ", goals {}", ", goly {}"},
+    {line_also, " (also {})", " (aj {})"},
+    {unknown_value, "?", "?"},
+};
+
+static_assert(std::size(wordings) == static_cast<std::size_t>(Text::count),
+              "every text has its wording");
+
+constexpr bool in_order() {
+    for (std::size_t i = 0; i < std::size(wordings); ++i) {
+        if (static_cast<std::size_t>(wordings[i].id) != i) return false;
+    }
+    return true;
+}
+static_assert(in_order(), "the wordings stand in the order of their texts");
+
+Language chosen = Language::en;
+
+}  // namespace
+
+Language language_from_locale(const char* lc_all, const char* lc_messages, const char* lang) {
+    for (const char* value : {lc_all, lc_messages, lang}) {
+        if (value && *value) {
+            return std::string_view(value).starts_with("sk") ? Language::sk : Language::en;
+        }
+    }
+    return Language::en;
+}
+
+Language language_from_environment() {
+    return language_from_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                std::getenv("LANG"));
+}
+
+void set_language(Language language) { chosen = language; }
+
+Language language() { return chosen; }
+
+std::string_view phrase(Text id) {
+    const Wording& wording = wordings[static_cast<std::size_t>(id)];
+    return chosen == Language::sk ? wording.sk : wording.en;
+}
+
+std::string say(Text id, std::initializer_list<std::string_view> values) {
+    // Positional fill is all the texts need, and GCC 12 has no std::format.
+    const std::string_view pattern = phrase(id);
+    std::string out;
+    const std::string_view* value = values.begin();
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+        if (pattern.compare(at, 2, "{}") == 0 && value != values.end()) {
+            out += *value++;
+            ++at;
+        } else {
+            out += pattern[at];
+        }
+    }
+    return out;
+}
+
+}  // namespace napinavost::ranking
