@@ -9,6 +9,7 @@
 #include "ranking/chances.hpp"
 #include "ranking/csv.hpp"
 #include "ranking/exports.hpp"
+#include "ranking/groups.hpp"
 #include "ranking/ranking.hpp"
 #include "ranking/text.hpp"
 
@@ -61,11 +62,12 @@ inline void check_ranking(const std::vector<ranking::MatchRecord>& matches) {
 
     const std::string csv = csv_export(result, matches);
     CsvReader reader = csv_reader(csv);
-    require(next_row(reader) == CsvStep::row && reader.fields.size() == 15);
+    require(next_row(reader) == CsvStep::row && reader.fields.size() == 20);
     for (const RatedMatch& rated : result.rated) {
         const MatchRecord& match = matches[rated.match];
-        require(next_row(reader) == CsvStep::row && reader.fields.size() == 15);
+        require(next_row(reader) == CsvStep::row && reader.fields.size() == 20);
         require(reader.fields[14] == goal_minutes(match));
+        require(reader.fields[15] == valid_utf8(match.stage));
         require(reader.fields[0] == std::to_string(rated.rank));
         require(reader.fields[1] == valid_utf8(match.date) &&
                 reader.fields[2] == valid_utf8(match.team1) &&
@@ -81,7 +83,23 @@ inline void check_ranking(const std::vector<ranking::MatchRecord>& matches) {
     require(json["duplicates"] == summary.duplicates);
     require(json["matches"].size() == result.rated.size());
     for (std::size_t i = 0; i < result.rated.size(); ++i) {
-        require(json["matches"][i]["goals"] == goal_codes(matches[result.rated[i].match]));
+        const MatchRecord& match = matches[result.rated[i].match];
+        const auto& exported = json["matches"][i];
+        require(exported["goals"] == goal_codes(match));
+        require(exported["scorers"].empty() || exported["scorers"].size() == match.goals.size());
+    }
+
+    // Every ranked match is in one group per year and competition, and in two per team.
+    const Ranking by_surprise = rank_matches(matches, {}, RankKey::surprise);
+    const std::size_t all = by_surprise.rated.size() + by_surprise.without_key.size();
+    for (const Grouping per : groupings) {
+        std::size_t grouped = 0;
+        for (const Group& group : group_matches(by_surprise, matches, per, {}).groups) {
+            require(group.matches > 0 && group.key_matches <= group.matches);
+            require(group.top.has_value() == (group.key_matches > 0));
+            grouped += group.matches;
+        }
+        require(grouped == (per == Grouping::team ? 2 * all : all));
     }
 }
 
