@@ -445,7 +445,7 @@ TEST(Groups, TableHidesSmallGroupsAndExportsWriteTheRowsInBothLanguages) {
         const test_support::SpokenLanguage english(Language::en);
         const std::string table = group_table(groups, ranking, matches, 20, 2);
         EXPECT_TRUE(table.starts_with(
-            "Rank  Team     Matches  Mean index  Lead change  Most suspenseful match\n"))
+            "Rank  Team     Matches  Mean index  With lead change  Most suspenseful match\n"))
             << table;
         EXPECT_NE(table.find("\n   2  Germany        3"), std::string::npos) << table;
         EXPECT_NE(table.find("33 %  2012-10-16  Germany - Sweden  4:4  0.5\n"), std::string::npos)
@@ -462,7 +462,7 @@ TEST(Groups, TableHidesSmallGroupsAndExportsWriteTheRowsInBothLanguages) {
         const test_support::SpokenLanguage slovak(Language::sk);
         const std::string table = group_table(groups, ranking, matches, 20, 2);
         EXPECT_TRUE(table.starts_with(
-            "Por.  Tim      Zapasy  Priemerny index  Zmena vedenia  Najnapinavejsi zapas\n"))
+            "Por.  Tim      Zapasy  Priemerny index  So zmenou vedenia  Najnapinavejsi zapas\n"))
             << table;
         EXPECT_TRUE(
             table.ends_with("3 skupin s menej ako 2 zapasmi nie je zobrazenych (--min-matches)\n"))

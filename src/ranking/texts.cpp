@@ -178,7 +178,7 @@ constexpr Wording wordings[] = {
     {mean_suspense, "Mean suspense", "Priemerne napatie"},
     {mean_surprise, "Mean surprise", "Priemerne prekvapenie"},
     {mean_comeback, "Mean comeback", "Priemerny obrat"},
-    {column_lead_change_share, "Lead change", "Zmena vedenia"},
+    {column_lead_change_share, "With lead change", "So zmenou vedenia"},
     {column_lead_changes, "Lead changes", "Zmeny vedenia"},
     {column_course, "Course", "Priebeh"},
     {column_top_match, "Most suspenseful match", "Najnapinavejsi zapas"},
