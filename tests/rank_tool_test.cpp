@@ -759,7 +759,8 @@ TEST_F(AnalystView, GroupsPerTeamYearAndCompetition) {
     const RunResult table =
         rank({"--per", "team", "--min-matches", "2", goals, "--results", results});
     ASSERT_EQ(table.status, 0) << table.errors;
-    EXPECT_TRUE(table.output.starts_with("Por.  Tim      Zapasy  Priemerny index  So zmenou vedenia"))
+    EXPECT_TRUE(
+        table.output.starts_with("Por.  Tim      Zapasy  Priemerny index  So zmenou vedenia"))
         << table.output;
     EXPECT_NE(table.output.find("Germany       5"), std::string::npos) << table.output;
     EXPECT_NE(table.output.find("Sweden        2"), std::string::npos) << table.output;
