@@ -177,7 +177,10 @@ TEST_F(Load, ImpossibleDatesAndATeamAgainstItselfAreInvalidMatchData) {
         {"date": "2020-04-31", "team1": "K", "team2": "L", "score": {"ft": [0, 0]}},
         {"date": "2020-01-01", "team1": "Same", "team2": "same", "score": {"ft": [0, 0]}},
         {"date": "2020-01-02", "team1": "M", "team2": 7, "score": {"ft": [0, 0]}},
-        {"date": 20200103, "team1": "N", "team2": "O", "score": {"ft": [0, 0]}}]})")});
+        {"date": 20200103, "team1": "N", "team2": "O", "score": {"ft": [0, 0]}},
+        {"date": "2020-01-04", "team1": "P", "team2": "Q", "score": {"ft": [0, 0], "p": [4]}},
+        {"date": "2020-01-05", "team1": "R", "team2": "S", "score": {"ft": [0, 0], "p": [40000, 1]}},
+        {"date": "2020-01-06", "team1": "T", "team2": "U", "score": {"ft": [0, 0], "p": [5, 4]}}]})")});
     const std::vector<std::string> faults = {"date: 2020-02-31",
                                              "",
                                              "date: 2021-02-29",
@@ -186,13 +189,18 @@ TEST_F(Load, ImpossibleDatesAndATeamAgainstItselfAreInvalidMatchData) {
                                              "date: 2020-04-31",
                                              "team2: rovnaky tim ako team1",
                                              "team2: cislo",
-                                             "date: cislo"};
+                                             "date: cislo",
+                                             "score.p: [4]",
+                                             "score.p: [40000,1]",
+                                             ""};
     ASSERT_EQ(matches.size(), faults.size());
     for (std::size_t i = 0; i < matches.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(matches[i].fault, faults[i]);
         EXPECT_EQ(matches[i].skipped.has_value(), !faults[i].empty());
     }
+    EXPECT_EQ(matches.back().shootout1, 5);
+    EXPECT_EQ(matches.back().shootout2, 4);
 }
 
 TEST_F(Load, InputsReadInTheOrderGivenAndErrorsNameTheFile) {

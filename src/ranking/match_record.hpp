@@ -98,8 +98,8 @@ struct MatchRecord {
     std::int32_t score1 = 0;
     std::int32_t score2 = 0;
     std::uint32_t goal_rows_line = 0;
-    std::int32_t shootout1 = -1;  // a penalty shoot-out's score, -1 without one
-    std::int32_t shootout2 = -1;
+    std::int16_t shootout1 = -1;  // a penalty shoot-out's score, -1 without one
+    std::int16_t shootout2 = -1;
     // Among records of one match read more than once: the one that stands.
     // A record that agrees with it is merged into it and neither rated nor skipped.
     std::uint32_t same_as = no_match;

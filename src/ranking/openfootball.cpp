@@ -192,11 +192,14 @@ void read_score(const json& match, MatchRecord& record, MatchFacts& facts, TextS
         record.extra_time = key[0] == 'e' ? Told::yes : Told::no;
     }
     const auto shootout = score->find("p");
-    if (shootout != score->end() && !shootout->is_null() &&
-        !read_pair(*shootout, record.shootout1, record.shootout2)) {
+    int first = 0, second = 0;
+    if (shootout == score->end() || shootout->is_null()) return;
+    if (!read_pair(*shootout, first, second) || first > INT16_MAX || second > INT16_MAX) {
         note_invalid(record, store, "score.p", shootout->dump());
-        record.shootout1 = record.shootout2 = -1;
+        return;
     }
+    record.shootout1 = static_cast<std::int16_t>(first);
+    record.shootout2 = static_cast<std::int16_t>(second);
 }
 
 // A text field of the match, or nothing: a round's name is no reason to skip a match.
