@@ -220,6 +220,39 @@ TEST(Pictures, TooltipsTellMinuteScorerAndMarks) {
               std::vector<std::string>{"2012-10-16, Test Cup, Index napinavosti: 0.5"});
 }
 
+// The subtitle names the competition and the round where the data gives
+// them, and the picture is wide enough for it.
+TEST(Pictures, SubtitleNamesTheCompetitionAndTheRound) {
+    struct Case {
+        std::string competition;
+        std::string stage;
+        std::string subtitle;
+    };
+    const std::string long_stage = "Group B, " + std::string(150, 'x');
+    const Case cases[] = {
+        {"Test Cup", "", "2012-10-16, Test Cup, Index napinavosti: 0.5"},
+        {"Test Cup", "Group B, Matchday 2",
+         "2012-10-16, Test Cup, Group B, Matchday 2, Index napinavosti: 0.5"},
+        {"", "Final", "2012-10-16, Final, Index napinavosti: 0.5"},
+        {"", "", "2012-10-16, Index napinavosti: 0.5"},
+        {"Test Cup", long_stage,
+         "2012-10-16, Test Cup, " + long_stage + ", Index napinavosti: 0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subtitle);
+        MatchRecord match = match_of("01");
+        match.competition = test_support::kept_text().name(c.competition);
+        match.stage = test_support::kept_text().name(c.stage);
+        const XmlDocument svg = XmlDocument::parse_xml(picture_of(match));
+        ASSERT_TRUE(svg.ok()) << svg.error;
+        EXPECT_EQ(svg.values("/s:svg/s:text[@class='subtitle']"),
+                  std::vector<std::string>{c.subtitle});
+        // 13 px sans-serif is narrower than 7 px a character.
+        EXPECT_GE(std::stod(svg.values("/s:svg/@width").at(0)),
+                  16 + 7.0 * static_cast<double>(c.subtitle.size()));
+    }
+}
+
 TEST(Pictures, TextFromTheDataComesOutAsThoseCharacters) {
     MatchRecord match = match_of("10", hostile,
                                  "Bad\xff"
@@ -285,6 +318,50 @@ TEST(Report, ParsesAndLinksEveryRowToItsPicture) {
     EXPECT_EQ(page.count("//@src"), 0u);
     EXPECT_EQ(page.count("//h:link"), 0u);
     for (const auto& link : page.values("//@href")) EXPECT_TRUE(link.starts_with("#")) << link;
+}
+
+// The competition with its round under it, a dash where the data names
+// neither, and both in the picture's caption.
+TEST(Report, ShowsEachMatchsCompetitionAndRound) {
+    struct Case {
+        std::string competition;
+        std::string stage;
+        std::string cell;  // the cell's text, the round after a space
+        std::vector<std::string> round;
+        std::string caption;
+    };
+    const std::vector<Case> cases = {
+        {"Euro",
+         "Group B, Matchday 2",
+         "Euro Group B, Matchday 2",
+         {"Group B, Matchday 2"},
+         "1. Home - Away, Euro, Group B, Matchday 2"},
+        {"Friendly", "", "Friendly", {}, "1. Home - Away, Friendly"},
+        {"", "Final", " Final", {"Final"}, "1. Home - Away, Final"},
+        {"", "", "\u2013", {}, "1. Home - Away"},
+        {hostile,
+         hostile,
+         hostile + " " + hostile,
+         {hostile},
+         "1. Home - Away, " + hostile + ", " + hostile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        std::vector<MatchRecord> matches = {match_of("01")};
+        matches[0].competition = test_support::kept_text().name(c.competition);
+        matches[0].stage = test_support::kept_text().name(c.stage);
+        const Ranking ranking = rank_matches(matches, {});
+        const XmlDocument page = XmlDocument::parse_xml(report_html(ranking, matches, {}));
+        ASSERT_TRUE(page.ok()) << page.error;
+        const auto headers = page.values("//h:thead/h:tr/h:th");
+        const auto column = std::find(headers.begin(), headers.end(), "Sutaz a kolo");
+        ASSERT_NE(column, headers.end());
+        const std::string cell =
+            "//h:tbody/h:tr/h:td[" + std::to_string(column - headers.begin() + 1) + "]";
+        EXPECT_EQ(page.values(cell), std::vector<std::string>{c.cell});
+        EXPECT_EQ(page.values(cell + "/h:small"), c.round);
+        EXPECT_EQ(page.values("//h:figcaption"), std::vector<std::string>{c.caption});
+    }
 }
 
 }  // namespace

@@ -182,7 +182,8 @@ PictureLayout picture_layout(const MatchRecord& match, bool with_course) {
     // Wide enough for the longest line of text, which never shrinks with the score.
     const double text_room =
         std::max({title_character_width * (characters(match.team1) + characters(match.team2) + 12),
-                  character_width * (characters(match.date) + characters(match.competition) + 30),
+                  character_width * (characters(match.date) + characters(match.competition) +
+                                     characters(match.stage) + 32),
                   character_width * (characters(match.team1) + 10) + layout.left,
                   character_width * (characters(match.team1) + characters(match.team2) + 24)});
     double right = layout.left + std::max(grid_width, plot_size) + margin_right;
@@ -231,10 +232,11 @@ void draw_header(std::string& svg, const MatchRecord& match, const RatedMatch& r
                  const PictureLayout& layout, bool standalone) {
     const std::string title = xml_text(match_name(match) + "  " + std::to_string(match.score1) +
                                        ":" + std::to_string(match.score2));
-    const std::string subtitle =
-        xml_text(std::string(match.date) +
-                 (match.competition.empty() ? "" : ", " + std::string(match.competition)) +
-                 ", Index napinavosti: " + std::string(rated.text().view()));
+    std::string subtitle(match.date);
+    for (const std::string_view part : {match.competition, match.stage}) {
+        if (!part.empty()) subtitle += ", " + std::string(part);
+    }
+    subtitle = xml_text(subtitle + ", Index napinavosti: " + std::string(rated.text().view()));
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"match\" width=\"";
     append_number(svg, layout.width);
     svg += "\" height=\"";

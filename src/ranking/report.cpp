@@ -11,13 +11,17 @@ namespace napinavost::ranking {
 
 namespace {
 
+// Words of the page beside the ranking's own labels.
+constexpr std::string_view competition_label = "Sutaz a kolo";
+
+// The table takes the window's whole width; the text above it stays readable.
 constexpr std::string_view page_style =
-    "body{margin:24px auto;max-width:1040px;padding:0 16px;font:15px/1.45 sans-serif;"
-    "color:#1d1b17;background:#fbf8f1}"
+    "body{margin:24px 16px;font:15px/1.45 sans-serif;color:#1d1b17;background:#fbf8f1}"
+    "p{max-width:1040px}"
     "h1{font-size:26px;margin:0 0 6px}"
     "h2{font-size:19px;margin:32px 0 10px}"
     ".scope,.summary{margin:4px 0;color:#3b372f}"
-    "table{border-collapse:collapse;margin-top:14px;background:#fffdf8}"
+    "table{border-collapse:collapse;margin-top:14px;background:#fffdf8;width:100%}"
     "th,td{padding:4px 12px;border-bottom:1px solid #e4e0d6;text-align:left;"
     "vertical-align:middle}"
     "th{font-size:13px;color:#6f6a60;font-weight:600}"
@@ -25,6 +29,7 @@ constexpr std::string_view page_style =
     ".key{font-weight:700;color:#1d1b17}"
     "td a{color:#17406b;text-decoration:none}td a:hover{text-decoration:underline}"
     ".uncertain{color:#b9831a}"
+    ".ranking small{display:block;font-size:12px;color:#6f6a60}"
     "figure{margin:18px 0;padding:8px;background:#fffdf8;border:1px solid #e4e0d6;"
     "display:inline-block}"
     "figcaption{font-size:13px;color:#6f6a60;margin-top:4px}"
@@ -61,6 +66,24 @@ std::string scope_text(const Ranking& ranking, const std::vector<MatchRecord>& m
     return xml_text(text);
 }
 
+// The round under its competition, small; a dash where the data names neither.
+std::string competition_cell(const MatchRecord& match) {
+    std::string cell = match.competition.empty() && match.stage.empty()
+                           ? std::string("&#8211;")
+                           : xml_text(match.competition);
+    if (!match.stage.empty()) cell += " <small>" + xml_text(match.stage) + "</small>";
+    return cell;
+}
+
+// The match, then its competition and round where the data gives them.
+std::string caption(const MatchRecord& match) {
+    std::string text = match_name(match);
+    for (const std::string_view part : {match.competition, match.stage}) {
+        if (!part.empty()) text += ", " + std::string(part);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& matches,
@@ -94,7 +117,8 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
     };
     page +=
         "<h2>Poradie</h2>\n<table class=\"ranking\">\n<thead><tr><th>Por.</th>"
-        "<th>Datum</th><th>Zapas</th><th>Skore</th>";
+        "<th>Datum</th><th>Zapas</th><th>" +
+        std::string(competition_label) + "</th><th>Skore</th>";
     for (const RankKey column : rank_keys) {
         page +=
             "<th class=\"" + cell_class(column) + "\">" + std::string(key_label(column)) + "</th>";
@@ -111,8 +135,8 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
                 " <span class=\"uncertain\" title=\"poradie niektorych golov nie je "
                 "iste\">?</span>";
         }
-        page += "</td><td class=\"number\">" + std::to_string(match.score1) + ":" +
-                std::to_string(match.score2) + "</td>";
+        page += "</td><td>" + competition_cell(match) + "</td><td class=\"number\">" +
+                std::to_string(match.score1) + ":" + std::to_string(match.score2) + "</td>";
         for (const RankKey column : rank_keys) {
             const std::optional<float> value = key_value(rated, column);
             page += "<td class=\"" + cell_class(column) + "\">" +
@@ -128,7 +152,7 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         const MatchRecord& match = matches[rated.match];
         page += "<figure id=\"" + anchor(i + 1) + "\">" +
                 match_picture(match, rated, shapes[i], false) + "<figcaption>" +
-                std::to_string(rated.rank) + ". " + xml_text(match_name(match)) +
+                std::to_string(rated.rank) + ". " + xml_text(caption(match)) +
                 "</figcaption></figure>\n";
     }
     page += "</body>\n</html>\n";
