@@ -289,6 +289,88 @@ TEST(Pictures, FileNamesKeepLettersAndDigitsAndJoinEverythingElse) {
     }
 }
 
+// The thumbnail's two paths, "M0 0 3-1 3-3 0-1z": the second team's goals
+// are negative y.
+std::vector<ScorePoint> thumbnail_points(std::string d) {
+    std::vector<ScorePoint> points;
+    if (!d.starts_with('M')) return points;
+    if (d.ends_with('z')) d.pop_back();
+    std::vector<long> numbers;
+    for (std::size_t i = 1; i < d.size();) {
+        std::size_t used = 0;
+        numbers.push_back(std::stol(d.substr(i), &used));
+        i += used;
+        while (i < d.size() && d[i] == ' ') ++i;
+    }
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+        points.push_back(
+            {static_cast<std::int32_t>(numbers[i]), static_cast<std::int32_t>(-numbers[i + 1])});
+    }
+    if (numbers.size() % 2 != 0) points.clear();
+    return points;
+}
+
+TEST(Report, ThumbnailsDrawTheHullAndThePathWithoutAttributesOfStyle) {
+    const std::vector<std::string> codes = {"", "000", "1", "0011", "001101", "1111100"};
+    std::vector<MatchRecord> matches;
+    for (const std::string& c : codes) matches.push_back(match_of(c));
+    const Ranking ranking = rank_matches(matches, {});
+    const XmlDocument page = XmlDocument::parse_xml(report_html(ranking, matches, {{}, {}, 0}));
+    ASSERT_TRUE(page.ok()) << page.error;
+    ASSERT_EQ(page.count("//h:tbody/h:tr"), codes.size());
+    for (std::size_t row = 1; row <= codes.size(); ++row) {
+        const std::string svg = "//h:tbody/h:tr[" + std::to_string(row) + "]/h:td/s:svg";
+        const MatchRecord& match = matches[ranking.rated[row - 1].match];
+        SCOPED_TRACE(goal_codes(match));
+        const MatchShape shape = match_shape(match);
+        const auto d = page.values(svg + "/s:path/@d");
+        ASSERT_EQ(d.size(), 2u);
+        EXPECT_TRUE(d[0].ends_with('z')) << d[0];
+        EXPECT_EQ(thumbnail_points(d[0]), shape.hull);
+        EXPECT_EQ(thumbnail_points(d[1]), shape.path);
+        // A square over the final score, y pointing down.
+        const int side = std::max({match.score1, match.score2, 1});
+        EXPECT_EQ(page.values(svg + "/@viewBox"),
+                  std::vector<std::string>{"0 -" + std::to_string(side) + " " +
+                                           std::to_string(side) + " " + std::to_string(side)});
+    }
+    // The style sheet draws every cell and thumbnail: no cell carries an
+    // attribute, no thumbnail more than its view box, no path more than its points.
+    EXPECT_EQ(page.count("//h:tbody//h:td/@*"), 0u);
+    EXPECT_EQ(page.count("//h:tbody//s:svg/@*[name() != 'viewBox']"), 0u);
+    EXPECT_EQ(page.count("//h:tbody//s:path/@*[name() != 'd']"), 0u);
+}
+
+// Rows past the first hundred have their small picture but no full one, and
+// link nowhere; every link finds its picture.
+TEST(Report, DrawsFullPicturesForTheFirstHundredMatchesOnly) {
+    for (const std::size_t count : {std::size_t{3}, std::size_t{100}, std::size_t{103}}) {
+        SCOPED_TRACE(count);
+        std::vector<MatchRecord> matches;
+        for (std::size_t i = 0; i < count; ++i) {
+            matches.push_back(match_of(std::string(i % 5, '0') + std::string(i % 3, '1')));
+        }
+        const Ranking ranking = rank_matches(matches, {});
+        const XmlDocument page = XmlDocument::parse_xml(report_html(ranking, matches, {{}, {}, 0}));
+        ASSERT_TRUE(page.ok()) << page.error;
+        const std::size_t pictured = std::min(count, std::size_t{100});
+        EXPECT_EQ(page.count("//h:tbody/h:tr"), count);
+        EXPECT_EQ(page.count("//h:tbody/h:tr/h:td/s:svg"), count);
+        EXPECT_EQ(page.count("//h:figure/s:svg"), pictured);
+        const auto links = page.values("//h:tbody/h:tr/h:td/h:a/@href");
+        const auto anchors = page.values("//h:figure/@id");
+        ASSERT_EQ(links.size(), pictured);
+        ASSERT_EQ(anchors.size(), pictured);
+        for (std::size_t i = 0; i < pictured; ++i) {
+            EXPECT_EQ(page.count("//h:tbody/h:tr[" + std::to_string(i + 1) + "]//h:a"), 1u);
+            EXPECT_EQ(links[i], "#" + anchors[i]);
+        }
+        EXPECT_EQ(page.count("//h:tbody/h:tr[position() > 100]//h:a"), 0u);
+        // The page says why the rest have no picture.
+        EXPECT_EQ(page.count("//h:p[contains(., 'prvych 100 zapasoch')]"), count > 100 ? 1u : 0u);
+    }
+}
+
 TEST(Report, ParsesAndLinksEveryRowToItsPicture) {
     std::vector<MatchRecord> matches = {
         match_of("1100010", hostile, "Rusko"),
@@ -302,8 +384,11 @@ TEST(Report, ParsesAndLinksEveryRowToItsPicture) {
     const XmlDocument page = XmlDocument::parse_xml(html);
     ASSERT_TRUE(page.ok()) << page.error;
     EXPECT_EQ(page.count("//h:table[@class='ranking']/h:tbody/h:tr"), 3u);
-    EXPECT_EQ(page.count("//h:tbody//s:svg[@class='thumbnail']"), 3u);
+    EXPECT_EQ(page.count("//h:tbody/h:tr/h:td/s:svg"), 3u);
     EXPECT_EQ(page.count("//h:figure/s:svg[@class='match']"), 3u);
+    // The course's bands are drawn; its numbers are left to the exports.
+    EXPECT_EQ(page.count("//h:figure//s:polygon[@class='band team1']"), 3u);
+    EXPECT_EQ(page.count("//h:figure//s:polyline[starts-with(@class, 'chance')]"), 0u);
     const auto links = page.values("//h:tbody/h:tr/h:td/h:a/@href");
     const auto anchors = page.values("//h:figure/@id");
     ASSERT_EQ(links.size(), 3u);
