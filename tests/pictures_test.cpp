@@ -220,6 +220,39 @@ TEST(Pictures, TooltipsTellMinuteScorerAndMarks) {
               std::vector<std::string>{"2012-10-16, Test Cup, Index napinavosti: 0.5"});
 }
 
+// The subtitle names the competition and the round where the data gives
+// them, and the picture is wide enough for it.
+TEST(Pictures, SubtitleNamesTheCompetitionAndTheRound) {
+    struct Case {
+        std::string competition;
+        std::string stage;
+        std::string subtitle;
+    };
+    const std::string long_stage = "Group B, " + std::string(150, 'x');
+    const Case cases[] = {
+        {"Test Cup", "", "2012-10-16, Test Cup, Index napinavosti: 0.5"},
+        {"Test Cup", "Group B, Matchday 2",
+         "2012-10-16, Test Cup, Group B, Matchday 2, Index napinavosti: 0.5"},
+        {"", "Final", "2012-10-16, Final, Index napinavosti: 0.5"},
+        {"", "", "2012-10-16, Index napinavosti: 0.5"},
+        {"Test Cup", long_stage,
+         "2012-10-16, Test Cup, " + long_stage + ", Index napinavosti: 0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subtitle);
+        MatchRecord match = match_of("01");
+        match.competition = test_support::kept_text().name(c.competition);
+        match.stage = test_support::kept_text().name(c.stage);
+        const XmlDocument svg = XmlDocument::parse_xml(picture_of(match));
+        ASSERT_TRUE(svg.ok()) << svg.error;
+        EXPECT_EQ(svg.values("/s:svg/s:text[@class='subtitle']"),
+                  std::vector<std::string>{c.subtitle});
+        // 13 px sans-serif is narrower than 7 px a character.
+        EXPECT_GE(std::stod(svg.values("/s:svg/@width").at(0)),
+                  16 + 7.0 * static_cast<double>(c.subtitle.size()));
+    }
+}
+
 TEST(Pictures, TextFromTheDataComesOutAsThoseCharacters) {
     MatchRecord match = match_of("10", hostile,
                                  "Bad\xff"
@@ -256,6 +289,88 @@ TEST(Pictures, FileNamesKeepLettersAndDigitsAndJoinEverythingElse) {
     }
 }
 
+// The thumbnail's two paths, "M0 0 3-1 3-3 0-1z": the second team's goals
+// are negative y.
+std::vector<ScorePoint> thumbnail_points(std::string d) {
+    std::vector<ScorePoint> points;
+    if (!d.starts_with('M')) return points;
+    if (d.ends_with('z')) d.pop_back();
+    std::vector<long> numbers;
+    for (std::size_t i = 1; i < d.size();) {
+        std::size_t used = 0;
+        numbers.push_back(std::stol(d.substr(i), &used));
+        i += used;
+        while (i < d.size() && d[i] == ' ') ++i;
+    }
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+        points.push_back(
+            {static_cast<std::int32_t>(numbers[i]), static_cast<std::int32_t>(-numbers[i + 1])});
+    }
+    if (numbers.size() % 2 != 0) points.clear();
+    return points;
+}
+
+TEST(Report, ThumbnailsDrawTheHullAndThePathWithoutAttributesOfStyle) {
+    const std::vector<std::string> codes = {"", "000", "1", "0011", "001101", "1111100"};
+    std::vector<MatchRecord> matches;
+    for (const std::string& c : codes) matches.push_back(match_of(c));
+    const Ranking ranking = rank_matches(matches, {});
+    const XmlDocument page = XmlDocument::parse_xml(report_html(ranking, matches, {{}, {}, 0}));
+    ASSERT_TRUE(page.ok()) << page.error;
+    ASSERT_EQ(page.count("//h:tbody/h:tr"), codes.size());
+    for (std::size_t row = 1; row <= codes.size(); ++row) {
+        const std::string svg = "//h:tbody/h:tr[" + std::to_string(row) + "]/h:td/s:svg";
+        const MatchRecord& match = matches[ranking.rated[row - 1].match];
+        SCOPED_TRACE(goal_codes(match));
+        const MatchShape shape = match_shape(match);
+        const auto d = page.values(svg + "/s:path/@d");
+        ASSERT_EQ(d.size(), 2u);
+        EXPECT_TRUE(d[0].ends_with('z')) << d[0];
+        EXPECT_EQ(thumbnail_points(d[0]), shape.hull);
+        EXPECT_EQ(thumbnail_points(d[1]), shape.path);
+        // A square over the final score, y pointing down.
+        const int side = std::max({match.score1, match.score2, 1});
+        EXPECT_EQ(page.values(svg + "/@viewBox"),
+                  std::vector<std::string>{"0 -" + std::to_string(side) + " " +
+                                           std::to_string(side) + " " + std::to_string(side)});
+    }
+    // The style sheet draws every cell and thumbnail: no cell carries an
+    // attribute, no thumbnail more than its view box, no path more than its points.
+    EXPECT_EQ(page.count("//h:tbody//h:td/@*"), 0u);
+    EXPECT_EQ(page.count("//h:tbody//s:svg/@*[name() != 'viewBox']"), 0u);
+    EXPECT_EQ(page.count("//h:tbody//s:path/@*[name() != 'd']"), 0u);
+}
+
+// Rows past the first hundred have their small picture but no full one, and
+// link nowhere; every link finds its picture.
+TEST(Report, DrawsFullPicturesForTheFirstHundredMatchesOnly) {
+    for (const std::size_t count : {std::size_t{3}, std::size_t{100}, std::size_t{103}}) {
+        SCOPED_TRACE(count);
+        std::vector<MatchRecord> matches;
+        for (std::size_t i = 0; i < count; ++i) {
+            matches.push_back(match_of(std::string(i % 5, '0') + std::string(i % 3, '1')));
+        }
+        const Ranking ranking = rank_matches(matches, {});
+        const XmlDocument page = XmlDocument::parse_xml(report_html(ranking, matches, {{}, {}, 0}));
+        ASSERT_TRUE(page.ok()) << page.error;
+        const std::size_t pictured = std::min(count, std::size_t{100});
+        EXPECT_EQ(page.count("//h:tbody/h:tr"), count);
+        EXPECT_EQ(page.count("//h:tbody/h:tr/h:td/s:svg"), count);
+        EXPECT_EQ(page.count("//h:figure/s:svg"), pictured);
+        const auto links = page.values("//h:tbody/h:tr/h:td/h:a/@href");
+        const auto anchors = page.values("//h:figure/@id");
+        ASSERT_EQ(links.size(), pictured);
+        ASSERT_EQ(anchors.size(), pictured);
+        for (std::size_t i = 0; i < pictured; ++i) {
+            EXPECT_EQ(page.count("//h:tbody/h:tr[" + std::to_string(i + 1) + "]//h:a"), 1u);
+            EXPECT_EQ(links[i], "#" + anchors[i]);
+        }
+        EXPECT_EQ(page.count("//h:tbody/h:tr[position() > 100]//h:a"), 0u);
+        // The page says why the rest have no picture.
+        EXPECT_EQ(page.count("//h:p[contains(., 'prvych 100 zapasoch')]"), count > 100 ? 1u : 0u);
+    }
+}
+
 TEST(Report, ParsesAndLinksEveryRowToItsPicture) {
     const test_support::SpokenLanguage slovak(Language::sk);
     std::vector<MatchRecord> matches = {
@@ -270,8 +385,11 @@ TEST(Report, ParsesAndLinksEveryRowToItsPicture) {
     const XmlDocument page = XmlDocument::parse_xml(html);
     ASSERT_TRUE(page.ok()) << page.error;
     EXPECT_EQ(page.count("//h:table[@class='ranking']/h:tbody/h:tr"), 3u);
-    EXPECT_EQ(page.count("//h:tbody//s:svg[@class='thumbnail']"), 3u);
+    EXPECT_EQ(page.count("//h:tbody/h:tr/h:td/s:svg"), 3u);
     EXPECT_EQ(page.count("//h:figure/s:svg[@class='match']"), 3u);
+    // The course's bands are drawn; its numbers are left to the exports.
+    EXPECT_EQ(page.count("//h:figure//s:polygon[@class='band team1']"), 3u);
+    EXPECT_EQ(page.count("//h:figure//s:polyline[starts-with(@class, 'chance')]"), 0u);
     const auto links = page.values("//h:tbody/h:tr/h:td/h:a/@href");
     const auto anchors = page.values("//h:figure/@id");
     ASSERT_EQ(links.size(), 3u);
@@ -286,6 +404,50 @@ TEST(Report, ParsesAndLinksEveryRowToItsPicture) {
     EXPECT_EQ(page.count("//@src"), 0u);
     EXPECT_EQ(page.count("//h:link"), 0u);
     for (const auto& link : page.values("//@href")) EXPECT_TRUE(link.starts_with("#")) << link;
+}
+
+// The competition with its round under it, a dash where the data names
+// neither, and both in the picture's caption.
+TEST(Report, ShowsEachMatchsCompetitionAndRound) {
+    struct Case {
+        std::string competition;
+        std::string stage;
+        std::string cell;  // the cell's text, the round after a space
+        std::vector<std::string> round;
+        std::string caption;
+    };
+    const std::vector<Case> cases = {
+        {"Euro",
+         "Group B, Matchday 2",
+         "Euro Group B, Matchday 2",
+         {"Group B, Matchday 2"},
+         "1. Home - Away, Euro, Group B, Matchday 2"},
+        {"Friendly", "", "Friendly", {}, "1. Home - Away, Friendly"},
+        {"", "Final", " Final", {"Final"}, "1. Home - Away, Final"},
+        {"", "", "\u2013", {}, "1. Home - Away"},
+        {hostile,
+         hostile,
+         hostile + " " + hostile,
+         {hostile},
+         "1. Home - Away, " + hostile + ", " + hostile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        std::vector<MatchRecord> matches = {match_of("01")};
+        matches[0].competition = test_support::kept_text().name(c.competition);
+        matches[0].stage = test_support::kept_text().name(c.stage);
+        const Ranking ranking = rank_matches(matches, {});
+        const XmlDocument page = XmlDocument::parse_xml(report_html(ranking, matches, {}));
+        ASSERT_TRUE(page.ok()) << page.error;
+        const auto headers = page.values("//h:thead/h:tr/h:th");
+        const auto column = std::find(headers.begin(), headers.end(), "Sutaz a kolo");
+        ASSERT_NE(column, headers.end());
+        const std::string cell =
+            "//h:tbody/h:tr/h:td[" + std::to_string(column - headers.begin() + 1) + "]";
+        EXPECT_EQ(page.values(cell), std::vector<std::string>{c.cell});
+        EXPECT_EQ(page.values(cell + "/h:small"), c.round);
+        EXPECT_EQ(page.values("//h:figcaption"), std::vector<std::string>{c.caption});
+    }
 }
 
 }  // namespace

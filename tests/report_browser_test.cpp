@@ -73,7 +73,7 @@ TEST_F(ReportInBrowser, BuildsOneRowAndOnePicturePerMatchOfTheTable) {
     const XmlDocument dom = XmlDocument::parse_html(run.output);
     ASSERT_TRUE(dom.ok());
     EXPECT_EQ(dom.count("//table[@class='ranking']/tbody/tr"), 10u);
-    EXPECT_EQ(dom.count("//table[@class='ranking']/tbody/tr/td/svg[@class='thumbnail']"), 10u);
+    EXPECT_EQ(dom.count("//table[@class='ranking']/tbody/tr/td/svg"), 10u);
     EXPECT_EQ(dom.count("//figure/svg[@class='match']"), 10u);
     EXPECT_EQ(dom.count("//figure/svg[@class='match']//polygon[@class='hull']"), 10u);
     EXPECT_EQ(dom.values("//h1").at(0), "Napinavost zapasov");

@@ -182,7 +182,8 @@ PictureLayout picture_layout(const MatchRecord& match, bool with_course) {
     // Wide enough for the longest line of text, which never shrinks with the score.
     const double text_room =
         std::max({title_character_width * (characters(match.team1) + characters(match.team2) + 12),
-                  character_width * (characters(match.date) + characters(match.competition) + 30),
+                  character_width * (characters(match.date) + characters(match.competition) +
+                                     characters(match.stage) + 32),
                   character_width * (characters(match.team1) + 10) + layout.left,
                   character_width * (characters(match.team1) + characters(match.team2) + 24)});
     double right = layout.left + std::max(grid_width, plot_size) + margin_right;
@@ -231,10 +232,11 @@ void draw_header(std::string& svg, const MatchRecord& match, const RatedMatch& r
                  const PictureLayout& layout, bool standalone) {
     const std::string title = xml_text(match_name(match) + "  " + std::to_string(match.score1) +
                                        ":" + std::to_string(match.score2));
-    const std::string subtitle =
-        xml_text(std::string(match.date) +
-                 (match.competition.empty() ? "" : ", " + std::string(match.competition)) +
-                 ", Index napinavosti: " + std::string(rated.text().view()));
+    std::string subtitle(match.date);
+    for (const std::string_view part : {match.competition, match.stage}) {
+        if (!part.empty()) subtitle += ", " + std::string(part);
+    }
+    subtitle = xml_text(subtitle + ", Index napinavosti: " + std::string(rated.text().view()));
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"match\" width=\"";
     append_number(svg, layout.width);
     svg += "\" height=\"";
@@ -337,9 +339,9 @@ void append_fraction(std::string& out, double value) {
 }
 
 // The chances of the three results, minute by minute, in data coordinates:
-// bands stacked to one, the three courses for tools, and each goal's mark.
+// bands stacked to one, the three courses for tools where asked, and each goal's mark.
 void draw_course(std::string& svg, const MatchRecord& match, const std::vector<Chances>& course,
-                 const PictureLayout& layout) {
+                 const PictureLayout& layout, bool for_tools) {
     svg += "<g class=\"course\" transform=\"translate(";
     append_pair(svg, layout.left, ' ', layout.chances_bottom);
     svg += ") scale(";
@@ -378,9 +380,11 @@ void draw_course(std::string& svg, const MatchRecord& match, const std::vector<C
         }
         svg += "\"/>";
     };
-    line("team1", [](const Chances& c) { return c.team1; });
-    line("draw", [](const Chances& c) { return c.draw; });
-    line("team2", [](const Chances& c) { return c.team2; });
+    if (for_tools) {
+        line("team1", [](const Chances& c) { return c.team1; });
+        line("draw", [](const Chances& c) { return c.draw; });
+        line("team2", [](const Chances& c) { return c.team2; });
+    }
     svg += "<rect class=\"frame\" " + panel;
     svg += "<g class=\"goals\">";
     ScorePoint score;
@@ -469,7 +473,7 @@ std::string match_picture(const MatchRecord& match, const RatedMatch& rated,
     draw_score_path(svg, match, shape, layout);
     draw_score_axes(svg, match, layout);
     if (course) {
-        draw_course(svg, match, *course, layout);
+        draw_course(svg, match, *course, layout, standalone);
         draw_course_axes(svg, layout);
         draw_goal_labels(svg, match, layout);
         draw_course_legend(svg, match, layout);
@@ -480,19 +484,36 @@ std::string match_picture(const MatchRecord& match, const RatedMatch& rated,
     return svg;
 }
 
-std::string match_thumbnail(const MatchShape& shape) {
+const std::string_view thumbnail_style =
+    "td>svg{width:48px;height:48px;margin:4px;overflow:visible;display:block}"
+    "td>svg path{fill:#f4c04e;stroke:#b9831a;stroke-width:1;stroke-linejoin:round;"
+    "vector-effect:non-scaling-stroke}"
+    "td>svg path+path{fill:none;stroke:#17406b;stroke-width:1.6;stroke-linecap:round}";
+
+namespace {
+
+// Points with the second team's goals upwards, where the y axis points down:
+// "M0 0 3-3 0-3", as short as a path allows.
+void append_thumbnail_points(std::string& out, const std::vector<ScorePoint>& points) {
+    out += 'M';
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) out += ' ';
+        out += std::to_string(points[i].first);
+        out += points[i].second > 0 ? "-" + std::to_string(points[i].second) : std::string(" 0");
+    }
+}
+
+}  // namespace
+
+void append_thumbnail(std::string& out, const MatchShape& shape) {
     const ScorePoint end = shape.path.back();
-    const std::int64_t side = std::max({end.first, end.second, 1});
-    const std::string extent = std::to_string(side + 1);
-    std::string svg =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"thumbnail\" width=\"56\" "
-        "height=\"56\" viewBox=\"-0.5 " +
-        std::to_string(-side) + ".5 " + extent + " " + extent + "\">";
-    svg += "<g transform=\"scale(1 -1)\">";
-    svg += "<polygon class=\"hull\" points=\"" + points_text(shape.hull) + "\"/>";
-    svg += "<polyline class=\"path\" points=\"" + points_text(shape.path) + "\"/>";
-    svg += "</g></svg>";
-    return svg;
+    const std::string side = std::to_string(std::max({end.first, end.second, 1}));
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 -";
+    out += side + " " + side + " " + side + "\"><path d=\"";
+    append_thumbnail_points(out, shape.hull);
+    out += "z\"/><path d=\"";
+    append_thumbnail_points(out, shape.path);
+    out += "\"/></svg>";
 }
 
 std::string picture_file_name(std::size_t position, const MatchRecord& match) {

@@ -24,13 +24,18 @@ MatchShape match_shape(const MatchRecord& match);
 
 // The whole picture: grid, hull, the straight line to the final score, the
 // path with a tooltip per goal, axes with the teams and a title line. A picture
-// that stands alone carries its own style; one inside the report uses the
-// report's.
+// that stands alone carries its own style and the course's numbers for tools;
+// one inside the report uses the report's style and leaves the numbers to the
+// exports.
 std::string match_picture(const MatchRecord& match, const RatedMatch& rated,
                           const MatchShape& shape, bool standalone);
 
-// A small picture of the path and hull alone, for a table row.
-std::string match_thumbnail(const MatchShape& shape);
+// A small picture of the hull and the path alone, for a table cell: two
+// paths in score coordinates, the hull's closed, with the second team's
+// goals as negative y, and no attribute of style: `thumbnail_style` draws
+// every picture that stands right in a table cell.
+void append_thumbnail(std::string& out, const MatchShape& shape);
+extern const std::string_view thumbnail_style;
 
 // "001-2012-10-16-germany-sweden.svg": the position in the table with three
 // digits or more, then the date and both teams with ASCII letters and digits

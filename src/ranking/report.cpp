@@ -1,7 +1,11 @@
 #include "ranking/report.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "ranking/pictures.hpp"
 #include "ranking/table.hpp"
@@ -11,24 +15,36 @@ namespace napinavost::ranking {
 
 namespace {
 
+// Words of the page beside the ranking's own labels.
+constexpr std::string_view competition_label = "Sutaz a kolo";
+constexpr std::string_view pictures_note_before = "Obrazky su len pri prvych ";
+constexpr std::string_view pictures_note_after = " zapasoch poradia.";
+
+// What stands in a cell without a value, as the UTF-8 of U+2013: a third of
+// the size of its character reference in every such cell.
+constexpr std::string_view dash = "\xE2\x80\x93";
+
+// Full pictures take some 7 kB each: beyond these the table's small ones
+// keep a report of a whole data set small enough to open.
+constexpr std::size_t most_pictures = 100;
+
+// The table takes the window's whole width; the text above it stays readable.
 constexpr std::string_view page_style =
-    "body{margin:24px auto;max-width:1040px;padding:0 16px;font:15px/1.45 sans-serif;"
-    "color:#1d1b17;background:#fbf8f1}"
+    "body{margin:24px 16px;font:15px/1.45 sans-serif;color:#1d1b17;background:#fbf8f1}"
+    "p{max-width:1040px}"
     "h1{font-size:26px;margin:0 0 6px}"
     "h2{font-size:19px;margin:32px 0 10px}"
     ".scope,.summary{margin:4px 0;color:#3b372f}"
-    "table{border-collapse:collapse;margin-top:14px;background:#fffdf8}"
+    "table{border-collapse:collapse;margin-top:14px;background:#fffdf8;width:100%}"
     "th,td{padding:4px 12px;border-bottom:1px solid #e4e0d6;text-align:left;"
     "vertical-align:middle}"
     "th{font-size:13px;color:#6f6a60;font-weight:600}"
-    "td.number{text-align:right;font-variant-numeric:tabular-nums}"
-    ".key{font-weight:700;color:#1d1b17}"
     "td a{color:#17406b;text-decoration:none}td a:hover{text-decoration:underline}"
     ".uncertain{color:#b9831a}"
+    ".ranking small{display:block;font-size:12px;color:#6f6a60}"
     "figure{margin:18px 0;padding:8px;background:#fffdf8;border:1px solid #e4e0d6;"
     "display:inline-block}"
-    "figcaption{font-size:13px;color:#6f6a60;margin-top:4px}"
-    ".thumbnail .hull{stroke-width:1}.thumbnail .path{stroke-width:1.6}";
+    "figcaption{font-size:13px;color:#6f6a60;margin-top:4px}";
 
 std::string anchor(std::size_t position) { return "zapas-" + std::to_string(position); }
 
@@ -61,23 +77,87 @@ std::string scope_text(const Ranking& ranking, const std::vector<MatchRecord>& m
     return xml_text(text);
 }
 
+// The round under its competition, small; a dash where the data names neither.
+std::string competition_cell(const MatchRecord& match) {
+    std::string cell = match.competition.empty() && match.stage.empty()
+                           ? std::string(dash)
+                           : xml_text(match.competition);
+    if (!match.stage.empty()) cell += " <small>" + xml_text(match.stage) + "</small>";
+    return cell;
+}
+
+// The match, then its competition and round where the data gives them.
+std::string caption(const MatchRecord& match) {
+    std::string text = match_name(match);
+    for (const std::string_view part : {match.competition, match.stage}) {
+        if (!part.empty()) text += ", " + std::string(part);
+    }
+    return text;
+}
+
+// How a column's cells read: a number is set right, and the script sorts
+// each kind in its own way; the picture column is not sorted.
+enum class ColumnKind : std::uint8_t { rank, text, number, score, picture };
+
+struct Column {
+    std::string_view label;
+    ColumnKind kind;
+};
+
+std::vector<Column> table_columns() {
+    std::vector<Column> columns = {{"Por.", ColumnKind::rank},
+                                   {"Datum", ColumnKind::text},
+                                   {"Zapas", ColumnKind::text},
+                                   {competition_label, ColumnKind::text},
+                                   {"Skore", ColumnKind::score}};
+    for (const RankKey key : rank_keys) columns.push_back({key_label(key), ColumnKind::number});
+    columns.push_back({"Zmeny vedenia", ColumnKind::number});
+    columns.push_back({"Priebeh", ColumnKind::picture});
+    return columns;
+}
+
+// Cells carry no attributes: the columns' alignment and the key's weight are
+// set once, by position, which keeps tens of thousands of rows small.
+std::string table_style(const std::vector<Column>& columns, std::size_t key_column) {
+    std::string style;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ColumnKind kind = columns[i].kind;
+        if (kind == ColumnKind::text || kind == ColumnKind::picture) continue;
+        style += style.empty() ? "" : ",";
+        style += ".ranking tr>:nth-child(" + std::to_string(i + 1) + ")";
+    }
+    style += "{text-align:right;font-variant-numeric:tabular-nums}";
+    style += ".ranking tr>:nth-child(" + std::to_string(key_column + 1) +
+             "){font-weight:700;color:#1d1b17}";
+    return style;
+}
+
+void append_cell(std::string& page, std::string_view text) {
+    page += "<td>";
+    page += text;
+    page += "</td>";
+}
+
 }  // namespace
 
 std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                         const ReportScope& scope) {
     const std::size_t shown = shown_count(ranking, scope.top);
-    std::vector<MatchShape> shapes;
-    shapes.reserve(shown);
-    for (std::size_t i = 0; i < shown; ++i) {
-        shapes.push_back(match_shape(matches[ranking.rated[i].match]));
-    }
+    const std::size_t pictured = std::min(shown, most_pictures);
+    const std::vector<Column> columns = table_columns();
+    const RankKey key = ranking.summary.key;
+    const std::size_t key_column = static_cast<std::size_t>(
+        std::ranges::find(columns, key_label(key), &Column::label) - columns.begin());
 
     std::string page =
         "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"sk\">\n<head>\n"
         "<meta charset=\"utf-8\"/>\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
         "<title>Napinavost zapasov</title>\n<style>";
+    page.reserve(shown * 320 + pictured * 12000);
     page += page_style;
+    page += table_style(columns, key_column);
+    page += thumbnail_style;
     page += picture_style;
     page += "</style>\n</head>\n<body>\n<h1>Napinavost zapasov</h1>\n";
     page += "<p class=\"scope\">" + scope_text(ranking, matches, scope) + "</p>\n";
@@ -87,48 +167,52 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         page += "<p>Ziadny hodnoteny zapas.</p>\n</body>\n</html>\n";
         return page;
     }
-    // The measure the ranking goes by stands out.
-    const RankKey key = ranking.summary.key;
-    const auto cell_class = [&](RankKey column) {
-        return std::string(column == key ? "number key" : "number");
-    };
-    page +=
-        "<h2>Poradie</h2>\n<table class=\"ranking\">\n<thead><tr><th>Por.</th>"
-        "<th>Datum</th><th>Zapas</th><th>Skore</th>";
-    for (const RankKey column : rank_keys) {
-        page +=
-            "<th class=\"" + cell_class(column) + "\">" + std::string(key_label(column)) + "</th>";
+    page += "<h2>Poradie</h2>\n<table class=\"ranking\">\n<thead><tr>";
+    for (const Column& column : columns) {
+        page += "<th>";
+        page += column.label;
+        page += "</th>";
     }
-    page += "<th>Zmeny vedenia</th><th>Priebeh</th></tr></thead>\n<tbody>\n";
+    page += "</tr></thead>\n<tbody>\n";
     for (std::size_t i = 0; i < shown; ++i) {
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
-        page += "<tr><td class=\"number\">" + std::to_string(rated.rank) + "</td><td>" +
-                xml_text(match.date) + "</td><td><a href=\"#" + anchor(i + 1) + "\">" +
-                xml_text(match_name(match)) + "</a>";
+        page += "<tr>";
+        append_cell(page, std::to_string(rated.rank));
+        append_cell(page, xml_text(match.date));
+        // Only the rows with a picture below link to one.
+        page += "<td>";
+        if (i < pictured) page += "<a href=\"#" + anchor(i + 1) + "\">";
+        page += xml_text(match_name(match));
+        if (i < pictured) page += "</a>";
         if (match.uncertain) {
             page +=
                 " <span class=\"uncertain\" title=\"poradie niektorych golov nie je "
                 "iste\">?</span>";
         }
-        page += "</td><td class=\"number\">" + std::to_string(match.score1) + ":" +
-                std::to_string(match.score2) + "</td>";
+        page += "</td>";
+        append_cell(page, competition_cell(match));
+        append_cell(page, std::to_string(match.score1) + ":" + std::to_string(match.score2));
         for (const RankKey column : rank_keys) {
             const std::optional<float> value = key_value(rated, column);
-            page += "<td class=\"" + cell_class(column) + "\">" +
-                    (value ? std::string(index_text(*value).view()) : std::string("&#8211;")) +
-                    "</td>";
+            append_cell(page, value ? index_text(*value).view() : dash);
         }
-        page += "<td class=\"number\">" + std::to_string(rated.measures.lead_changes) +
-                "</td><td>" + match_thumbnail(shapes[i]) + "</td></tr>\n";
+        append_cell(page, std::to_string(rated.measures.lead_changes));
+        page += "<td>";
+        append_thumbnail(page, match_shape(match));
+        page += "</td></tr>\n";
     }
     page += "</tbody>\n</table>\n<h2>Zapasy</h2>\n";
-    for (std::size_t i = 0; i < shown; ++i) {
+    if (pictured < shown) {
+        page += "<p>" + std::string(pictures_note_before) + std::to_string(pictured) +
+                std::string(pictures_note_after) + "</p>\n";
+    }
+    for (std::size_t i = 0; i < pictured; ++i) {
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
         page += "<figure id=\"" + anchor(i + 1) + "\">" +
-                match_picture(match, rated, shapes[i], false) + "<figcaption>" +
-                std::to_string(rated.rank) + ". " + xml_text(match_name(match)) +
+                match_picture(match, rated, match_shape(match), false) + "<figcaption>" +
+                std::to_string(rated.rank) + ". " + xml_text(caption(match)) +
                 "</figcaption></figure>\n";
     }
     page += "</body>\n</html>\n";

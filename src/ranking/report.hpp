@@ -18,8 +18,8 @@ struct ReportScope {
 
 // One self-contained HTML5 page, without scripts or outside resources: what
 // was rated, the summary, the table of the first `top` matches with a small
-// picture each, and below it each of their full pictures, linked from the
-// table. Well-formed XML too, so that any XML parser reads it.
+// picture each, and below it the full pictures of its first 100, linked from
+// their rows. Well-formed XML too, so that any XML parser reads it.
 std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                         const ReportScope& scope);
 
