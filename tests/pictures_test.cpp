@@ -153,6 +153,7 @@ TEST(Pictures, LabelsAndGridStayFewForThousandsOfGoals) {
 // The course's three polylines read back as the model's chances, minute by
 // minute, inside a group that carries them to pixels.
 TEST(Pictures, TheChancesCourseReadsBackAsTheModelsChances) {
+    const test_support::SpokenLanguage slovak(Language::sk);
     MatchRecord match = match_of("0110010");
     const int minutes[] = {8, 90, 94, 98, 104, 110, 111};
     for (std::size_t i = 0; i < match.goals.size(); ++i) {
@@ -198,6 +199,11 @@ TEST(Pictures, TheChancesCourseReadsBackAsTheModelsChances) {
     ASSERT_TRUE(without.ok()) << without.error;
     EXPECT_EQ(without.count("//s:polyline[starts-with(@class, 'chance')]"), 0u);
     EXPECT_EQ(without.count("//s:text[contains(., 'Priebeh sanci chyba')]"), 1u);
+    const test_support::SpokenLanguage english(Language::en);
+    const XmlDocument in_english = XmlDocument::parse_xml(picture_of(match));
+    EXPECT_EQ(in_english.count("//s:text[. = 'No course of the chances: the goal minutes are not "
+                               "known.']"),
+              1u);
 }
 
 TEST(Pictures, TooltipsTellMinuteScorerAndMarks) {
@@ -209,20 +215,35 @@ TEST(Pictures, TooltipsTellMinuteScorerAndMarks) {
     match.goals[1].minute = unknown_minute;
     match.goals[1].scorer = "Nayef Aguerd";
     match.goals[1].own_goal = true;
-    const XmlDocument svg = XmlDocument::parse_xml(picture_of(match));
-    ASSERT_TRUE(svg.ok()) << svg.error;
-    EXPECT_EQ(svg.values("//s:line[@class='goal']/s:title"),
-              (std::vector<std::string>{"45+1' Raheem Sterling, z penalty (1:0)",
-                                        "?' Nayef Aguerd, vlastny gol (1:1)"}));
-    EXPECT_EQ(svg.values("/s:svg/s:text[@class='title']"),
-              std::vector<std::string>{"Home - Away  1:1"});
-    EXPECT_EQ(svg.values("/s:svg/s:text[@class='subtitle']"),
-              std::vector<std::string>{"2012-10-16, Test Cup, Index napinavosti: 0.5"});
+    struct Case {
+        Language language;
+        std::vector<std::string> tooltips;
+        std::string subtitle;
+    };
+    const Case cases[] = {
+        {Language::sk,
+         {"45+1' Raheem Sterling, z penalty (1:0)", "?' Nayef Aguerd, vlastny gol (1:1)"},
+         "2012-10-16, Test Cup, Index napinavosti: 0.5"},
+        {Language::en,
+         {"45+1' Raheem Sterling, penalty (1:0)", "?' Nayef Aguerd, own goal (1:1)"},
+         "2012-10-16, Test Cup, Suspense index: 0.5"},
+    };
+    for (const Case& c : cases) {
+        const test_support::SpokenLanguage spoken(c.language);
+        const XmlDocument svg = XmlDocument::parse_xml(picture_of(match));
+        ASSERT_TRUE(svg.ok()) << svg.error;
+        EXPECT_EQ(svg.values("//s:line[@class='goal']/s:title"), c.tooltips);
+        EXPECT_EQ(svg.values("/s:svg/s:text[@class='title']"),
+                  std::vector<std::string>{"Home - Away  1:1"});
+        EXPECT_EQ(svg.values("/s:svg/s:text[@class='subtitle']"),
+                  std::vector<std::string>{c.subtitle});
+    }
 }
 
 // The subtitle names the competition and the round where the data gives
 // them, and the picture is wide enough for it.
 TEST(Pictures, SubtitleNamesTheCompetitionAndTheRound) {
+    const test_support::SpokenLanguage slovak(Language::sk);
     struct Case {
         std::string competition;
         std::string stage;

@@ -10,6 +10,7 @@
 #include "ranking/chances.hpp"
 #include "ranking/files.hpp"
 #include "ranking/text.hpp"
+#include "ranking/texts.hpp"
 
 namespace napinavost::ranking {
 
@@ -70,8 +71,8 @@ std::string goal_tooltip(const Goal& goal, ScorePoint after) {
     const std::string minute = minute_text(goal);
     std::string text = (minute.empty() ? "?" : minute) + "'";
     if (!goal.scorer.empty()) text += " " + std::string(goal.scorer);
-    if (goal.penalty) text += ", z penalty";
-    if (goal.own_goal) text += ", vlastny gol";
+    if (goal.penalty) text += phrase(Text::tooltip_penalty);
+    if (goal.own_goal) text += phrase(Text::tooltip_own_goal);
     text += " (" + std::to_string(after.first) + ":" + std::to_string(after.second) + ")";
     return xml_text(text);
 }
@@ -236,7 +237,7 @@ void draw_header(std::string& svg, const MatchRecord& match, const RatedMatch& r
     for (const std::string_view part : {match.competition, match.stage}) {
         if (!part.empty()) subtitle += ", " + std::string(part);
     }
-    subtitle = xml_text(subtitle + ", Index napinavosti: " + std::string(rated.text().view()));
+    subtitle = xml_text(subtitle + ", " + say(Text::picture_index, {rated.text().view()}));
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"match\" width=\"";
     append_number(svg, layout.width);
     svg += "\" height=\"";
@@ -402,7 +403,8 @@ void draw_course(std::string& svg, const MatchRecord& match, const std::vector<C
 // The course's title and ticks: every 15 minutes across, quarters up.
 void draw_course_axes(std::string& svg, const PictureLayout& layout) {
     const double left = layout.left, bottom = layout.chances_bottom;
-    append_text(svg, "label", left, layout.chances_top - 10, "Sance na vysledok minutu po minute");
+    append_text(svg, "label", left, layout.chances_top - 10,
+                std::string(phrase(Text::chances_label)));
     for (int minute = 0; minute <= layout.minutes; minute += 15) {
         append_text(svg, "tick", left + minute * layout.minute_width, bottom + 16,
                     std::to_string(minute), "middle");
@@ -430,8 +432,7 @@ void draw_goal_labels(std::string& svg, const MatchRecord& match, const PictureL
     if (labelled.size() < match.goals.size()) {
         append_text(svg, "tick", layout.left,
                     top + static_cast<double>(layout.rows) * label_row_height,
-                    "... a dalsich " + std::to_string(match.goals.size() - labelled.size()) +
-                        " golov, kazdy s popisom na ceste skore");
+                    say(Text::more_goals, {std::to_string(match.goals.size() - labelled.size())}));
     }
 }
 
@@ -440,9 +441,10 @@ void draw_course_legend(std::string& svg, const MatchRecord& match, const Pictur
     const double y =
         layout.chances_bottom + 24 + static_cast<double>(layout.rows) * label_row_height + 22;
     double x = layout.left;
-    for (const auto& [outcome, text] : {std::pair{"team1", xml_text(match.team1) + " vyhra"},
-                                        {"draw", std::string("remiza")},
-                                        {"team2", xml_text(match.team2) + " vyhra"}}) {
+    for (const auto& [outcome, text] :
+         {std::pair{"team1", say(Text::team_wins, {xml_text(match.team1)})},
+          {"draw", std::string(phrase(Text::draw))},
+          {"team2", say(Text::team_wins, {xml_text(match.team2)})}}) {
         svg += "<rect class=\"band ";
         svg += outcome;
         svg += "\" x=\"";
@@ -458,7 +460,7 @@ void draw_course_legend(std::string& svg, const MatchRecord& match, const Pictur
 // Where the course cannot be drawn, the picture says why.
 void draw_missing_chances(std::string& svg, const PictureLayout& layout) {
     append_text(svg, "label", layout.left, layout.chances_top - 10,
-                "Priebeh sanci chyba: minuty golov nie su zname.");
+                std::string(phrase(Text::no_course)));
 }
 
 }  // namespace

@@ -202,6 +202,17 @@ constexpr Wording wordings[] = {
     {line_goal_rows, ", goals {}", ", goly {}"},
     {line_also, " (also {})", " (aj {})"},
     {unknown_value, "?", "?"},
+    {tooltip_penalty, ", penalty", ", z penalty"},
+    {tooltip_own_goal, ", own goal", ", vlastny gol"},
+    {picture_index, "Suspense index: {}", "Index napinavosti: {}"},
+    {chances_label, "Chances of each result, minute by minute",
+     "Sance na vysledok minutu po minute"},
+    {more_goals, "... and {} more goals, each labelled on the score path",
+     "... a dalsich {} golov, kazdy s popisom na ceste skore"},
+    {team_wins, "{} wins", "{} vyhra"},
+    {draw, "draw", "remiza"},
+    {no_course, "No course of the chances: the goal minutes are not known.",
+     "Priebeh sanci chyba: minuty golov nie su zname."},
 };
 
 static_assert(std::size(wordings) == static_cast<std::size_t>(Text::count),

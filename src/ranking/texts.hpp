@@ -160,6 +160,14 @@ enum class Text : std::uint16_t {
     line_goal_rows,
     line_also,
     unknown_value,
+    tooltip_penalty,
+    tooltip_own_goal,
+    picture_index,
+    chances_label,
+    more_goals,
+    team_wins,
+    draw,
+    no_course,
     count,
 };
 
