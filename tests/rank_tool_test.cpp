@@ -158,6 +158,7 @@ TEST_F(RankTool, UsageErrorsExitWithTwoAndAShortUsageLine) {
         {{"--results", file}, "chyba SUBOR so zapasmi"},
         {{"--csv=", file}, "--csv: prazdna hodnota, cakam SUBOR"},
         {{"--svg", "", file}, "--svg: prazdna hodnota, cakam PRIECINOK"},
+        {{"--team", " \t", file}, "--team: prazdna hodnota, cakam MENO"},
         {{file, "--json", file}, "--json by prepisal vstupny subor " + file},
         {{"--by", "drama", file},
          "--by: cakam index, suspense, surprise alebo comeback, nie drama"},

@@ -92,7 +92,10 @@ constexpr OptionDeclaration option_declarations[] = {
      }},
     {"", "--team", Text::value_name, Text::help_team,
      [](Options& o, const std::string& v) -> std::optional<std::string> {
-         o.filters.teams.emplace_back(trimmed_name(v));
+         const std::string_view name = trimmed_name(v);
+         if (name.empty())
+             return say(Text::option_empty_value, {"--team", phrase(Text::value_name)});
+         o.filters.teams.emplace_back(name);
          return std::nullopt;
      }},
     {"", "--head-to-head", flag, Text::help_head_to_head,
