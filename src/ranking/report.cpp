@@ -20,8 +20,8 @@ constexpr std::string_view competition_label = "Sutaz a kolo";
 constexpr std::string_view pictures_note_before = "Obrazky su len pri prvych ";
 constexpr std::string_view pictures_note_after = " zapasoch poradia.";
 
-// What stands in a cell without a value, as the UTF-8 of U+2013: a third of
-// the size of its character reference in every such cell.
+// What stands in a cell without a value: U+2013 in UTF-8, three bytes where
+// its character reference takes seven, in every such cell.
 constexpr std::string_view dash = "\xE2\x80\x93";
 
 // Full pictures take some 7 kB each: beyond these the table's small ones
@@ -53,10 +53,11 @@ constexpr std::string_view page_style =
 // Sorts the table by a header's column when it is clicked, and the other way
 // round at the next click; empty cells stay last. The rows are sorted as an
 // array and put back in one fragment, and a column's keys are read once, so
-// that tens of thousands of rows take a moment. Headers become buttons only
-// here, so that a page without scripts shows no control that does nothing.
-// Neither "<" nor "&" appears, and the CDATA section keeps an XML parser
-// from reading markup in it all the same.
+// that the script's own work on tens of thousands of rows stays near a
+// second. Headers become buttons only here, so that a page without scripts
+// shows no control that does nothing. Past its CDATA markers neither "<" nor
+// "&" appears, and the CDATA section keeps an XML parser from reading markup
+// in it all the same.
 constexpr std::string_view sort_script = R"(//<![CDATA[
 (function () {
   "use strict";
@@ -66,7 +67,7 @@ constexpr std::string_view sort_script = R"(//<![CDATA[
   var heads = Array.prototype.slice.call(table.tHead.rows[0].cells);
   var rows = Array.prototype.slice.call(body.rows);
   var positions = rows.map(function (row, i) { return i; });
-  var collator = new Intl.Collator("sk", {numeric: true});
+  var collator = new Intl.Collator(document.documentElement.lang, {numeric: true});
   var keys = [];
   var sorted = heads.findIndex(function (head) { return head.hasAttribute("aria-sort"); });
   var direction = 1;
