@@ -146,16 +146,20 @@ int main(int argc, char** argv) {
         time_both(baseline, published, tenfold);
     }
 
-    // Every rated match drawn, and the report of the first hundred.
+    // Every rated match drawn, the report of the first hundred and that of all.
     const fs::path pictures = folder / "pictures";
     const fs::path report = folder / "report.html";
+    const fs::path whole_report = folder / "report-all.html";
     const auto source =
         std::vector<std::string>{"--results", published.results.string(), published.goals.string()};
     auto draw_all = std::vector<std::string>{NAPINAVOST_RANK_EXECUTABLE};
     draw_all.insert(draw_all.end(), source.begin(), source.end());
     auto write_report = draw_all;
+    auto write_whole_report = draw_all;
     draw_all.insert(draw_all.end(), {"--top", "0", "--svg", pictures.string()});
     write_report.insert(write_report.end(), {"--top", "100", "--html", report.string()});
+    write_whole_report.insert(write_whole_report.end(),
+                              {"--top", "0", "--html", whole_report.string()});
     // Into an empty folder each time: the pictures of a run before would be removed first.
     Timing drawn;
     for (int run = 0; run < runs; ++run) {
@@ -166,6 +170,7 @@ int main(int argc, char** argv) {
         drawn.succeeded = drawn.succeeded && one.succeeded;
     }
     const Timing reported = napinavost::bench::time_command(write_report, "/dev/null", runs);
+    const Timing whole = napinavost::bench::time_command(write_whole_report, "/dev/null", runs);
     std::size_t files = 0, bytes = 0;
     for (const auto& entry : fs::directory_iterator(pictures)) {
         ++files;
@@ -179,5 +184,8 @@ int main(int argc, char** argv) {
                 reported.peak_kib / 1024.0);
     std::printf("  both together                                %9.1f ms\n",
                 (drawn.best_seconds + reported.best_seconds) * 1e3);
+    std::printf("  --top 0 --html FILE    report %13.1f KiB %9.1f ms  peak RSS %7.2f MiB\n",
+                fs::file_size(whole_report) / 1024.0, whole.best_seconds * 1e3,
+                whole.peak_kib / 1024.0);
     return 0;
 }

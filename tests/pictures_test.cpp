@@ -420,11 +420,43 @@ TEST(Report, ParsesAndLinksEveryRowToItsPicture) {
               "1' " + hostile + " (0:1)");
     EXPECT_NE(page.values("//h:p[@class='scope']")[0].find(hostile), std::string::npos);
     EXPECT_EQ(page.values("//h:p[@class='summary']")[0], "Zapasy: 4, hodnotene: 4, vynechane: 0.");
-    EXPECT_EQ(page.count("//h:script"), 0u);
+    // The one script is the page's own.
+    EXPECT_EQ(page.count("//h:script"), 1u);
     // Nothing from outside: every link stays in the page, nothing is loaded.
     EXPECT_EQ(page.count("//@src"), 0u);
     EXPECT_EQ(page.count("//h:link"), 0u);
     for (const auto& link : page.values("//@href")) EXPECT_TRUE(link.starts_with("#")) << link;
+}
+
+// Each header tells the script how to sort its column, the rank's order is
+// marked as the page's own, and the style sets the key's column in bold
+// whatever the key.
+TEST(Report, HeadersTellHowTheirColumnsSortAndWhichIsTheKey) {
+    const std::vector<MatchRecord> matches = {match_of("01"), match_of("001")};
+    for (const RankKey key : rank_keys) {
+        SCOPED_TRACE(key_name(key));
+        const Ranking ranking = rank_matches(matches, {}, key);
+        const XmlDocument page = XmlDocument::parse_xml(report_html(ranking, matches, {}));
+        ASSERT_TRUE(page.ok()) << page.error;
+        const std::string head = "//h:thead/h:tr/h:th";
+        EXPECT_EQ(page.values(head),
+                  (std::vector<std::string>{"Por.", "Datum", "Zapas", "Sutaz a kolo", "Skore",
+                                            "Index", "Napatie", "Prekvapenie", "Obrat",
+                                            "Zmeny vedenia", "Priebeh"}));
+        EXPECT_EQ(page.values(head + "/@data-type"),
+                  (std::vector<std::string>{"rank", "text", "text", "text", "score", "number",
+                                            "number", "number", "number", "number"}));
+        EXPECT_EQ(page.count(head + "[last()]/@data-type"), 0u);
+        EXPECT_EQ(page.values(head + "[@aria-sort]"), std::vector<std::string>{"Por."});
+        EXPECT_EQ(page.values(head + "/@aria-sort"), std::vector<std::string>{"ascending"});
+        const std::string style = page.values("//h:style").at(0);
+        const std::size_t bold = style.find("){font-weight:700");
+        ASSERT_NE(bold, std::string::npos);
+        const std::size_t number = style.rfind('(', bold) + 1;
+        const std::string column = style.substr(number, bold - number);
+        EXPECT_EQ(page.values(head + "[" + column + "]"),
+                  std::vector<std::string>{std::string(key_label(key))});
+    }
 }
 
 // The competition with its round under it, a dash where the data names

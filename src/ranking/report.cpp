@@ -20,8 +20,8 @@ constexpr std::string_view competition_label = "Sutaz a kolo";
 constexpr std::string_view pictures_note_before = "Obrazky su len pri prvych ";
 constexpr std::string_view pictures_note_after = " zapasoch poradia.";
 
-// What stands in a cell without a value, as the UTF-8 of U+2013: a third of
-// the size of its character reference in every such cell.
+// What stands in a cell without a value: U+2013 in UTF-8, three bytes where
+// its character reference takes seven, in every such cell.
 constexpr std::string_view dash = "\xE2\x80\x93";
 
 // Full pictures take some 7 kB each: beyond these the table's small ones
@@ -44,7 +44,98 @@ constexpr std::string_view page_style =
     ".ranking small{display:block;font-size:12px;color:#6f6a60}"
     "figure{margin:18px 0;padding:8px;background:#fffdf8;border:1px solid #e4e0d6;"
     "display:inline-block}"
-    "figcaption{font-size:13px;color:#6f6a60;margin-top:4px}";
+    "figcaption{font-size:13px;color:#6f6a60;margin-top:4px}"
+    "th button{font:inherit;color:inherit;background:none;border:0;padding:0;cursor:pointer;"
+    "text-align:inherit}"
+    "th[aria-sort=ascending]::after{content:\" \\25B4\"}"
+    "th[aria-sort=descending]::after{content:\" \\25BE\"}";
+
+// Sorts the table by a header's column when it is clicked, and the other way
+// round at the next click; empty cells stay last. The rows are sorted as an
+// array and put back in one fragment, and a column's keys are read once, so
+// that the script's own work on tens of thousands of rows stays near a
+// second. Headers become buttons only here, so that a page without scripts
+// shows no control that does nothing. Past its CDATA markers neither "<" nor
+// "&" appears, and the CDATA section keeps an XML parser from reading markup
+// in it all the same.
+constexpr std::string_view sort_script = R"(//<![CDATA[
+(function () {
+  "use strict";
+  var table = document.querySelector("table.ranking");
+  if (!table) return;
+  var body = table.tBodies[0];
+  var heads = Array.prototype.slice.call(table.tHead.rows[0].cells);
+  var rows = Array.prototype.slice.call(body.rows);
+  var positions = rows.map(function (row, i) { return i; });
+  var collator = new Intl.Collator(document.documentElement.lang, {numeric: true});
+  var keys = [];
+  var sorted = heads.findIndex(function (head) { return head.hasAttribute("aria-sort"); });
+  var direction = 1;
+
+  function value(type, cell) {
+    var text = cell.textContent.trim();
+    if (text === "" || text === "\u2013") return null;
+    if (type === "text") return text;
+    if (type === "score") {
+      var goals = text.split(":");
+      return Number(goals[0]) + Number(goals[1]);
+    }
+    var number = parseFloat(text);
+    return isNaN(number) ? null : number;
+  }
+
+  // Texts become their places in the collator's order, so that every sort
+  // compares numbers.
+  function columnKeys(column) {
+    if (keys[column]) return keys[column];
+    var type = heads[column].getAttribute("data-type");
+    var values = rows.map(function (row) { return value(type, row.cells[column]); });
+    if (type === "text") {
+      var known = positions.filter(function (i) { return values[i] !== null; });
+      known.sort(function (a, b) { return collator.compare(values[a], values[b]); });
+      var places = values.map(function () { return null; });
+      known.forEach(function (i, n) {
+        var before = known[n - 1];
+        places[i] = n === 0 ? 0 :
+            places[before] + (collator.compare(values[before], values[i]) === 0 ? 0 : 1);
+      });
+      values = places;
+    }
+    keys[column] = values;
+    return values;
+  }
+
+  function sortBy(column, order) {
+    var values = columnKeys(column);
+    var sequence = positions.slice().sort(function (a, b) {
+      var x = values[a], y = values[b];
+      if (x === null || y === null) return (x === null) - (y === null) || a - b;
+      return (x - y) * order || a - b;
+    });
+    var fragment = document.createDocumentFragment();
+    sequence.forEach(function (i) { fragment.appendChild(rows[i]); });
+    body.appendChild(fragment);
+    heads.forEach(function (head) { head.removeAttribute("aria-sort"); });
+    heads[column].setAttribute("aria-sort", order === 1 ? "ascending" : "descending");
+    sorted = column;
+    direction = order;
+  }
+
+  heads.forEach(function (head, column) {
+    var type = head.getAttribute("data-type");
+    if (!type) return;
+    var button = document.createElement("button");
+    button.type = "button";
+    while (head.firstChild) button.appendChild(head.firstChild);
+    head.appendChild(button);
+    // Numbers from the highest first, as the ranking goes; texts and ranks from the first.
+    var first = type === "number" || type === "score" ? -1 : 1;
+    head.addEventListener("click", function () {
+      sortBy(column, column === sorted ? -direction : first);
+    });
+  });
+})();
+//]]>)";
 
 std::string anchor(std::size_t position) { return "zapas-" + std::to_string(position); }
 
@@ -98,6 +189,12 @@ std::string caption(const MatchRecord& match) {
 // How a column's cells read: a number is set right, and the script sorts
 // each kind in its own way; the picture column is not sorted.
 enum class ColumnKind : std::uint8_t { rank, text, number, score, picture };
+
+// The kind as the script reads it from the header.
+std::string_view kind_name(ColumnKind kind) {
+    constexpr std::string_view names[] = {"rank", "text", "number", "score", ""};
+    return names[static_cast<std::size_t>(kind)];
+}
 
 struct Column {
     std::string_view label;
@@ -168,8 +265,14 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         return page;
     }
     page += "<h2>Poradie</h2>\n<table class=\"ranking\">\n<thead><tr>";
+    // The rank's order is the page's own: the ranking's key, highest first.
     for (const Column& column : columns) {
-        page += "<th>";
+        page += "<th";
+        if (column.kind != ColumnKind::picture) {
+            page += " data-type=\"" + std::string(kind_name(column.kind)) + "\"";
+        }
+        if (column.kind == ColumnKind::rank) page += " aria-sort=\"ascending\"";
+        page += ">";
         page += column.label;
         page += "</th>";
     }
@@ -215,7 +318,9 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
                 std::to_string(rated.rank) + ". " + xml_text(caption(match)) +
                 "</figcaption></figure>\n";
     }
-    page += "</body>\n</html>\n";
+    page += "<script>";
+    page += sort_script;
+    page += "</script>\n</body>\n</html>\n";
     return page;
 }
 

@@ -16,10 +16,11 @@ struct ReportScope {
     std::size_t top = 20;  // 0 for all
 };
 
-// One self-contained HTML5 page, without scripts or outside resources: what
-// was rated, the summary, the table of the first `top` matches with a small
+// One self-contained HTML5 page, with nothing loaded from outside: what was
+// rated, the summary, the table of the first `top` matches with a small
 // picture each, and below it the full pictures of its first 100, linked from
-// their rows. Well-formed XML too, so that any XML parser reads it.
+// their rows. A small script in the page sorts the table by a column whose
+// header is clicked. Well-formed XML too, so that any XML parser reads it.
 std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                         const ReportScope& scope);
 
