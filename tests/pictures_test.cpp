@@ -365,6 +365,7 @@ TEST(Report, ThumbnailsDrawTheHullAndThePathWithoutAttributesOfStyle) {
 // Rows past the first hundred have their small picture but no full one, and
 // link nowhere; every link finds its picture.
 TEST(Report, DrawsFullPicturesForTheFirstHundredMatchesOnly) {
+    const test_support::SpokenLanguage slovak(Language::sk);
     for (const std::size_t count : {std::size_t{3}, std::size_t{100}, std::size_t{103}}) {
         SCOPED_TRACE(count);
         std::vector<MatchRecord> matches;
@@ -431,37 +432,57 @@ TEST(Report, ParsesAndLinksEveryRowToItsPicture) {
 // Each header tells the script how to sort its column, the rank's order is
 // marked as the page's own, and the style sets the key's column in bold
 // whatever the key.
-TEST(Report, HeadersTellHowTheirColumnsSortAndWhichIsTheKey) {
+TEST(Report, HeadersTellHowTheirColumnsSortAndWhichIsTheKeyInBothLanguages) {
     const std::vector<MatchRecord> matches = {match_of("01"), match_of("001")};
-    for (const RankKey key : rank_keys) {
-        SCOPED_TRACE(key_name(key));
-        const Ranking ranking = rank_matches(matches, {}, key);
-        const XmlDocument page = XmlDocument::parse_xml(report_html(ranking, matches, {}));
-        ASSERT_TRUE(page.ok()) << page.error;
-        const std::string head = "//h:thead/h:tr/h:th";
-        EXPECT_EQ(page.values(head),
-                  (std::vector<std::string>{"Por.", "Datum", "Zapas", "Sutaz a kolo", "Skore",
-                                            "Index", "Napatie", "Prekvapenie", "Obrat",
-                                            "Zmeny vedenia", "Priebeh"}));
-        EXPECT_EQ(page.values(head + "/@data-type"),
-                  (std::vector<std::string>{"rank", "text", "text", "text", "score", "number",
-                                            "number", "number", "number", "number"}));
-        EXPECT_EQ(page.count(head + "[last()]/@data-type"), 0u);
-        EXPECT_EQ(page.values(head + "[@aria-sort]"), std::vector<std::string>{"Por."});
-        EXPECT_EQ(page.values(head + "/@aria-sort"), std::vector<std::string>{"ascending"});
-        const std::string style = page.values("//h:style").at(0);
-        const std::size_t bold = style.find("){font-weight:700");
-        ASSERT_NE(bold, std::string::npos);
-        const std::size_t number = style.rfind('(', bold) + 1;
-        const std::string column = style.substr(number, bold - number);
-        EXPECT_EQ(page.values(head + "[" + column + "]"),
-                  std::vector<std::string>{std::string(key_label(key))});
-    }
+    struct Wording {
+        Language language;
+        std::string lang;
+        std::vector<std::string> headers;
+        std::string heading;
+    };
+    const Wording wordings[] = {
+        {Language::sk,
+         "sk",
+         {"Por.", "Datum", "Zapas", "Sutaz a kolo", "Skore", "Index", "Napatie", "Prekvapenie",
+          "Obrat", "Zmeny vedenia", "Priebeh"},
+         "Napinavost zapasov"},
+        {Language::en,
+         "en",
+         {"Rank", "Date", "Match", "Competition and round", "Score", "Index", "Suspense",
+          "Surprise", "Comeback", "Lead changes", "Course"},
+         "Match suspense"},
+    };
+    for (const auto& [language, lang, headers, heading] : wordings)
+        for (const RankKey key : rank_keys) {
+            const test_support::SpokenLanguage spoken(language);
+            SCOPED_TRACE(lang + " " + std::string(key_name(key)));
+            const Ranking ranking = rank_matches(matches, {}, key);
+            const XmlDocument page = XmlDocument::parse_xml(report_html(ranking, matches, {}));
+            ASSERT_TRUE(page.ok()) << page.error;
+            EXPECT_EQ(page.values("/h:html/@lang"), std::vector<std::string>{lang});
+            EXPECT_EQ(page.values("//h:h1"), std::vector<std::string>{heading});
+            const std::string head = "//h:thead/h:tr/h:th";
+            EXPECT_EQ(page.values(head), headers);
+            EXPECT_EQ(page.values(head + "/@data-type"),
+                      (std::vector<std::string>{"rank", "text", "text", "text", "score", "number",
+                                                "number", "number", "number", "number"}));
+            EXPECT_EQ(page.count(head + "[last()]/@data-type"), 0u);
+            EXPECT_EQ(page.values(head + "[@aria-sort]"), std::vector<std::string>{headers[0]});
+            EXPECT_EQ(page.values(head + "/@aria-sort"), std::vector<std::string>{"ascending"});
+            const std::string style = page.values("//h:style").at(0);
+            const std::size_t bold = style.find("){font-weight:700");
+            ASSERT_NE(bold, std::string::npos);
+            const std::size_t number = style.rfind('(', bold) + 1;
+            const std::string column = style.substr(number, bold - number);
+            EXPECT_EQ(page.values(head + "[" + column + "]"),
+                      std::vector<std::string>{std::string(key_label(key))});
+        }
 }
 
 // The competition with its round under it, a dash where the data names
 // neither, and both in the picture's caption.
 TEST(Report, ShowsEachMatchsCompetitionAndRound) {
+    const test_support::SpokenLanguage slovak(Language::sk);
     struct Case {
         std::string competition;
         std::string stage;

@@ -40,11 +40,11 @@ class ReportInBrowser : public testing::Test {
         fs::remove_all(folder);
         fs::create_directories(folder);
         report = (folder / "report.html").string();
-        const RunResult run =
-            run_program({NAPINAVOST_RANK_EXECUTABLE, fixture_path("world-cup.json"),
-                         fixture_path("euro.json"), fixture_path("goalscorers.csv"), "--results",
-                         fixture_path("results.csv"), "--top", "10", "--html", report},
-                        "", 60s);
+        const RunResult run = run_program(
+            {NAPINAVOST_RANK_EXECUTABLE, fixture_path("world-cup.json"), fixture_path("euro.json"),
+             fixture_path("goalscorers.csv"), "--results", fixture_path("results.csv"), "--top",
+             "10", "--lang", "sk", "--html", report},
+            "", 60s);
         ASSERT_EQ(run.status, 0) << run.errors;
     }
     void TearDown() override { fs::remove_all(folder); }

@@ -10,15 +10,11 @@
 #include "ranking/pictures.hpp"
 #include "ranking/table.hpp"
 #include "ranking/text.hpp"
+#include "ranking/texts.hpp"
 
 namespace napinavost::ranking {
 
 namespace {
-
-// Words of the page beside the ranking's own labels.
-constexpr std::string_view competition_label = "Sutaz a kolo";
-constexpr std::string_view pictures_note_before = "Obrazky su len pri prvych ";
-constexpr std::string_view pictures_note_after = " zapasoch poradia.";
 
 // What stands in a cell without a value: U+2013 in UTF-8, three bytes where
 // its character reference takes seven, in every such cell.
@@ -145,7 +141,7 @@ std::string listed(const std::vector<std::string>& items, std::size_t most) {
         if (i > 0) text += ", ";
         text += items[i];
     }
-    if (items.size() > most) text += " a " + std::to_string(items.size() - most) + " dalsich";
+    if (items.size() > most) text += say(Text::report_more, {std::to_string(items.size() - most)});
     return text;
 }
 
@@ -158,13 +154,23 @@ std::string scope_text(const Ranking& ranking, const std::vector<MatchRecord>& m
         if (!name.empty() && seen.insert(name).second) competitions.emplace_back(name);
     }
     std::sort(competitions.begin(), competitions.end());
-    std::string text = "Subory: " + listed(scope.files, 12) + ".";
-    if (!competitions.empty()) text += " Sutaze: " + listed(competitions, 12) + ".";
+    std::string text = say(Text::report_files, {listed(scope.files, 12)});
+    if (!competitions.empty()) text += say(Text::report_competitions, {listed(competitions, 12)});
+    const Filters& given = scope.filters;
     std::vector<std::string> filters;
-    for (const std::string& team : scope.filters.teams) filters.push_back("tim " + team);
-    if (!scope.filters.from.empty()) filters.push_back("od " + scope.filters.from);
-    if (!scope.filters.to.empty()) filters.push_back("do " + scope.filters.to);
-    text += filters.empty() ? " Bez filtrov." : " Filtre: " + listed(filters, 3) + ".";
+    for (const std::string& team : given.teams) filters.push_back(say(Text::filter_team, {team}));
+    if (given.head_to_head) filters.emplace_back(phrase(Text::filter_head_to_head));
+    if (!given.competition.empty()) {
+        filters.push_back(say(Text::filter_competition, {given.competition}));
+    }
+    if (!given.from.empty()) filters.push_back(say(Text::filter_from, {given.from}));
+    if (!given.to.empty()) filters.push_back(say(Text::filter_to, {given.to}));
+    if (given.min_goals > 0) {
+        filters.push_back(say(Text::filter_min_goals, {std::to_string(given.min_goals)}));
+    }
+    if (given.exact_only) filters.emplace_back(phrase(Text::filter_exact_only));
+    text += filters.empty() ? std::string(phrase(Text::report_no_filters))
+                            : say(Text::report_filters, {listed(filters, 12)});
     return xml_text(text);
 }
 
@@ -202,14 +208,14 @@ struct Column {
 };
 
 std::vector<Column> table_columns() {
-    std::vector<Column> columns = {{"Por.", ColumnKind::rank},
-                                   {"Datum", ColumnKind::text},
-                                   {"Zapas", ColumnKind::text},
-                                   {competition_label, ColumnKind::text},
-                                   {"Skore", ColumnKind::score}};
+    std::vector<Column> columns = {{phrase(Text::column_rank), ColumnKind::rank},
+                                   {phrase(Text::column_date), ColumnKind::text},
+                                   {phrase(Text::column_match), ColumnKind::text},
+                                   {phrase(Text::column_competition_round), ColumnKind::text},
+                                   {phrase(Text::column_score), ColumnKind::score}};
     for (const RankKey key : rank_keys) columns.push_back({key_label(key), ColumnKind::number});
-    columns.push_back({"Zmeny vedenia", ColumnKind::number});
-    columns.push_back({"Priebeh", ColumnKind::picture});
+    columns.push_back({phrase(Text::column_lead_changes), ColumnKind::number});
+    columns.push_back({phrase(Text::column_course), ColumnKind::picture});
     return columns;
 }
 
@@ -246,25 +252,30 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
     const std::size_t key_column = static_cast<std::size_t>(
         std::ranges::find(columns, key_label(key), &Column::label) - columns.begin());
 
-    std::string page =
-        "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"sk\">\n<head>\n"
+    const std::string title(phrase(Text::report_title));
+    std::string page = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"";
+    page += language() == Language::sk ? "sk" : "en";
+    page +=
+        "\">\n<head>\n"
         "<meta charset=\"utf-8\"/>\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
-        "<title>Napinavost zapasov</title>\n<style>";
+        "<title>" +
+        title + "</title>\n<style>";
     page.reserve(shown * 320 + pictured * 12000);
     page += page_style;
     page += table_style(columns, key_column);
     page += thumbnail_style;
     page += picture_style;
-    page += "</style>\n</head>\n<body>\n<h1>Napinavost zapasov</h1>\n";
+    page += "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
     page += "<p class=\"scope\">" + scope_text(ranking, matches, scope) + "</p>\n";
     page += "<p class=\"summary\">" + xml_text(summary_text(ranking.summary, true)) + ".</p>\n";
 
     if (shown == 0) {
-        page += "<p>Ziadny hodnoteny zapas.</p>\n</body>\n</html>\n";
+        page += "<p>" + std::string(phrase(Text::no_rated_match)) + "</p>\n</body>\n</html>\n";
         return page;
     }
-    page += "<h2>Poradie</h2>\n<table class=\"ranking\">\n<thead><tr>";
+    page += "<h2>" + std::string(phrase(Text::heading_ranking)) +
+            "</h2>\n<table class=\"ranking\">\n<thead><tr>";
     // The rank's order is the page's own: the ranking's key, highest first.
     for (const Column& column : columns) {
         page += "<th";
@@ -289,9 +300,8 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         page += xml_text(match_name(match));
         if (i < pictured) page += "</a>";
         if (match.uncertain) {
-            page +=
-                " <span class=\"uncertain\" title=\"poradie niektorych golov nie je "
-                "iste\">?</span>";
+            page += " <span class=\"uncertain\" title=\"" +
+                    std::string(phrase(Text::order_uncertain)) + "\">?</span>";
         }
         page += "</td>";
         append_cell(page, competition_cell(match));
@@ -305,10 +315,9 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         append_thumbnail(page, match_shape(match));
         page += "</td></tr>\n";
     }
-    page += "</tbody>\n</table>\n<h2>Zapasy</h2>\n";
+    page += "</tbody>\n</table>\n<h2>" + std::string(phrase(Text::heading_matches)) + "</h2>\n";
     if (pictured < shown) {
-        page += "<p>" + std::string(pictures_note_before) + std::to_string(pictured) +
-                std::string(pictures_note_after) + "</p>\n";
+        page += "<p>" + say(Text::pictures_note, {std::to_string(pictured)}) + "</p>\n";
     }
     for (std::size_t i = 0; i < pictured; ++i) {
         const RatedMatch& rated = ranking.rated[i];
