@@ -88,6 +88,31 @@ std::string_view six_digits(double value, IndexText& text) {
     return text.view();
 }
 
+// What says which match it is, first in every export of matches and of the
+// best match of a group: rank, date, team1, team2, score1, score2.
+void append_csv_match(std::string& out, const RatedMatch& rated, const MatchRecord& match) {
+    append_whole(out, rated.rank);
+    out += ',';
+    append_csv_field(out, match.date);
+    out += ',';
+    append_csv_field(out, match.team1);
+    out += ',';
+    append_csv_field(out, match.team2);
+    out += ',';
+    append_whole(out, match.score1);
+    out += ',';
+    append_whole(out, match.score2);
+}
+
+void append_json_match(std::string& out, const RatedMatch& rated, const MatchRecord& match) {
+    out += "\"rank\": " + std::to_string(rated.rank);
+    out += ", \"date\": " + json_string(match.date);
+    out += ", \"team1\": " + json_string(match.team1);
+    out += ", \"team2\": " + json_string(match.team2);
+    out += ", \"score1\": " + std::to_string(match.score1);
+    out += ", \"score2\": " + std::to_string(match.score2);
+}
+
 // The whole text of an export in one string.
 template <typename Write>
 std::string whole(Write write) {
@@ -111,17 +136,7 @@ void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
         prefetch_ahead(rated_matches, matches, i);
         const RatedMatch& rated = rated_matches[i];
         const MatchRecord& match = matches[rated.match];
-        append_whole(out, rated.rank);
-        out += ',';
-        append_csv_field(out, match.date);
-        out += ',';
-        append_csv_field(out, match.team1);
-        out += ',';
-        append_csv_field(out, match.team2);
-        out += ',';
-        append_whole(out, match.score1);
-        out += ',';
-        append_whole(out, match.score2);
+        append_csv_match(out, rated, match);
         out += ',';
         out.append(rated.text().view());
         out += ',';
@@ -175,12 +190,7 @@ void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
         const MatchRecord& match = matches[rated.match];
         out += first ? "\n    {" : ",\n    {";
         first = false;
-        out += "\"rank\": " + std::to_string(rated.rank);
-        out += ", \"date\": " + json_string(match.date);
-        out += ", \"team1\": " + json_string(match.team1);
-        out += ", \"team2\": " + json_string(match.team2);
-        out += ", \"score1\": " + std::to_string(match.score1);
-        out += ", \"score2\": " + std::to_string(match.score2);
+        append_json_match(out, rated, match);
         // The same six-digit text as everywhere else, as a JSON number.
         out += ", \"index\": " + std::string(rated.text().view());
         out += ", \"goals\": \"" + goal_codes(match) + "\"";
@@ -248,17 +258,7 @@ void write_group_csv(const Groups& groups, const Ranking& ranking,
         if (group.top) {
             const RatedMatch& rated = ranking.rated[*group.top];
             const MatchRecord& match = matches[rated.match];
-            append_whole(out, rated.rank);
-            out += ',';
-            append_csv_field(out, match.date);
-            out += ',';
-            append_csv_field(out, match.team1);
-            out += ',';
-            append_csv_field(out, match.team2);
-            out += ',';
-            append_whole(out, match.score1);
-            out += ',';
-            append_whole(out, match.score2);
+            append_csv_match(out, rated, match);
             out += ',';
             out += index_text(rated.key).view();
         } else {
@@ -298,12 +298,8 @@ void write_group_json(const Groups& groups, const Ranking& ranking,
         if (group.top) {
             const RatedMatch& rated = ranking.rated[*group.top];
             const MatchRecord& match = matches[rated.match];
-            out += "{\"rank\": " + std::to_string(rated.rank);
-            out += ", \"date\": " + json_string(match.date);
-            out += ", \"team1\": " + json_string(match.team1);
-            out += ", \"team2\": " + json_string(match.team2);
-            out += ", \"score1\": " + std::to_string(match.score1);
-            out += ", \"score2\": " + std::to_string(match.score2);
+            out += '{';
+            append_json_match(out, rated, match);
             out += ", \"value\": " + std::string(index_text(rated.key).view()) + "}";
         } else {
             out += "null";

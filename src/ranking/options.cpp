@@ -78,6 +78,20 @@ std::optional<std::string> set_count(std::size_t& field, std::string_view name,
     return std::nullopt;
 }
 
+// One of a few choices, by the name the command line gives it.
+template <typename Choice, std::size_t count>
+std::optional<std::string> set_choice(Choice& field, const Choice (&choices)[count],
+                                      std::string_view (*name_of)(Choice), Text error,
+                                      const std::string& value) {
+    for (const Choice choice : choices) {
+        if (value == name_of(choice)) {
+            field = choice;
+            return std::nullopt;
+        }
+    }
+    return say(error, {value});
+}
+
 std::optional<Language> language_named(std::string_view value) {
     if (value == "en") return Language::en;
     if (value == "sk") return Language::sk;
@@ -131,24 +145,12 @@ constexpr OptionDeclaration option_declarations[] = {
          return std::nullopt;
      }},
     {"", "--by", Text::value_key, Text::help_by,
-     [](Options& o, const std::string& v) -> std::optional<std::string> {
-         for (const RankKey key : rank_keys) {
-             if (v == key_name(key)) {
-                 o.key = key;
-                 return std::nullopt;
-             }
-         }
-         return say(Text::bad_key, {v});
+     [](Options& o, const std::string& v) {
+         return set_choice(o.key, rank_keys, key_name, Text::bad_key, v);
      }},
     {"", "--per", Text::value_group, Text::help_per,
-     [](Options& o, const std::string& v) -> std::optional<std::string> {
-         for (const Grouping grouping : groupings) {
-             if (v == grouping_name(grouping)) {
-                 o.per = grouping;
-                 return std::nullopt;
-             }
-         }
-         return say(Text::bad_group, {v});
+     [](Options& o, const std::string& v) {
+         return set_choice(o.per, groupings, grouping_name, Text::bad_group, v);
      }},
     {"", "--min-matches", Text::value_count, Text::help_min_matches,
      [](Options& o, const std::string& v) {
