@@ -150,6 +150,38 @@ TEST_F(Load, JsonAndCsvThatAgreeAreOneMatchAndThoseThatDisagreeAreSkippedOnBoth)
         << lines;
 }
 
+// Each source names the competition its own way; a filter on it takes the
+// match whichever source stands, once.
+TEST_F(Load, AMatchReadTwiceIsFilteredAsOneWhicheverFileComesFirst) {
+    const Input json = file("wc.json", R"({"name": "World Cup 2022", "matches": [
+        {"date": "2022-12-02", "team1": "Ghana", "team2": "Uruguay", "score": {"ft": [0, 2]},
+         "goals2": [{"name": "De Arrascaeta", "minute": 26}, {"name": "De Arrascaeta", "minute": 32}]}
+        ]})");
+    const Input results = file("results.csv",
+                               results_header +
+                                   "2022-12-02,Ghana,Uruguay,0,2,FIFA World Cup,"
+                                   "Al Wakrah,Qatar,TRUE\n",
+                               true);
+    const Input goals = file("goalscorers.csv", goals_header);
+    for (const auto& order :
+         {std::vector<Input>{json, goals, results}, std::vector<Input>{goals, results, json}}) {
+        const auto matches = load(order);
+        ASSERT_EQ(matches.size(), 2u);
+        for (const char* competition : {"fifa", "world cup 2022", "World Cup"}) {
+            SCOPED_TRACE(competition);
+            Filters filters;
+            filters.competition = competition;
+            const Ranking ranking = rank_matches(matches, filters);
+            EXPECT_EQ(ranking.summary.rated, 1u);
+            EXPECT_EQ(ranking.summary.duplicates, 1u);
+            EXPECT_EQ(ranking.summary.outside_filters, 0u);
+        }
+        Filters elsewhere;
+        elsewhere.competition = "Euro";
+        EXPECT_EQ(rank_matches(matches, elsewhere).summary.outside_filters, 2u);
+    }
+}
+
 TEST_F(Load, AGoalScorerFileAppendedToItselfMakesItsMatchesAmbiguous) {
     const std::string goals = fixture("goalscorers.csv");
     const std::string rows = goals.substr(goals.find('\n') + 1);

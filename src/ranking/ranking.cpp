@@ -98,6 +98,37 @@ std::optional<float> key_value(const RatedMatch& rated, RankKey key) {
     }
 }
 
+namespace {
+
+// Whether each record passes, a match read more than once judged as one: by
+// the record that stands, its competition named by any of its sources, so
+// that the order of the files does not decide whether it is in.
+std::vector<bool> passing(const std::vector<MatchRecord>& matches, const Filters& filters) {
+    const auto stands = [&](std::size_t i) { return matches[i].merged ? matches[i].same_as : i; };
+    std::vector<bool> named(matches.size(), true);
+    if (!filters.competition.empty()) {
+        for (std::size_t i = 0; i < matches.size(); ++i) {
+            named[i] = contains_ignoring_ascii_case(matches[i].competition, filters.competition);
+        }
+        for (std::size_t i = 0; i < matches.size(); ++i) {
+            if (matches[i].merged && named[i]) named[stands(i)] = true;
+        }
+    }
+    Filters without_competition = filters;
+    without_competition.competition.clear();
+    std::vector<bool> result(matches.size());
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        if (matches[i].merged) continue;
+        result[i] = named[i] && passes(matches[i], without_competition);
+    }
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        if (matches[i].merged) result[i] = result[stands(i)];
+    }
+    return result;
+}
+
+}  // namespace
+
 Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters, RankKey key) {
     Ranking ranking;
     ranking.summary.key = key;
@@ -105,9 +136,10 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
     SuspenseIndex suspense;
     // Room for every match at once: growing would hold the old and the new array together.
     ranking.rated.reserve(matches.size());
+    const std::vector<bool> selected = passing(matches, filters);
     for (std::size_t i = 0; i < matches.size(); ++i) {
         const MatchRecord& match = matches[i];
-        if (!passes(match, filters)) {
+        if (!selected[i]) {
             ++ranking.summary.outside_filters;
         } else if (match.merged) {
             ++ranking.summary.duplicates;
