@@ -765,7 +765,8 @@ TEST_F(AnalystView, GroupsPerTeamYearAndCompetition) {
         << table.output;
     EXPECT_NE(table.output.find("Germany       5"), std::string::npos) << table.output;
     EXPECT_NE(table.output.find("Sweden        2"), std::string::npos) << table.output;
-    EXPECT_NE(table.output.find("skupin s menej ako 2 zapasmi"), std::string::npos) << table.output;
+    EXPECT_NE(table.output.find("Skryte skupiny s menej ako 2 zapasmi: "), std::string::npos)
+        << table.output;
     // The table hides groups under five matches unless told otherwise; the exports hide none.
     const RunResult by_default = rank({"--per", "team", goals, "--results", results});
     EXPECT_NE(by_default.output.find("\n   1  Germany       5"), std::string::npos)

@@ -406,6 +406,27 @@ TEST(Groups, ATeamsGroupHoldsEveryMatchItPlayedOnEitherSide) {
     EXPECT_EQ(named.groups[0].matches, 3u);
 }
 
+TEST(Groups, ATeamOrCompetitionIsOneGroupHoweverItsCaseAndSpacesAreWritten) {
+    std::vector<MatchRecord> matches = {
+        match("2012-10-16", "Germany", "Sweden", "01"),
+        match("2013-10-15", "GERMANY ", "Brazil", "10"),
+        match("2014-07-08", " germany", "Italy", "0"),
+    };
+    matches[0].competition = "Friendly";
+    matches[1].competition = "FRIENDLY";
+    matches[2].competition = " friendly ";
+    const Ranking ranking = rank_matches(matches, {});
+    for (const Grouping per : {Grouping::team, Grouping::competition}) {
+        const Groups groups = group_matches(ranking, matches, per, {});
+        ASSERT_FALSE(groups.groups.empty());
+        const auto biggest =
+            std::max_element(groups.groups.begin(), groups.groups.end(),
+                             [](const Group& a, const Group& b) { return a.matches < b.matches; });
+        EXPECT_EQ(biggest->matches, 3u);
+        EXPECT_EQ(biggest->name, per == Grouping::team ? "Germany" : "Friendly");
+    }
+}
+
 TEST(Groups, YearsAndCompetitionsAndAKeyNoMatchHas) {
     const std::vector<MatchRecord> matches = grouped_matches();
     const Ranking ranking = rank_matches(matches, {});
@@ -452,9 +473,11 @@ TEST(Groups, TableHidesSmallGroupsAndExportsWriteTheRowsInBothLanguages) {
             << table;
         EXPECT_NE(table.find("50 %"), std::string::npos) << table;
         EXPECT_TRUE(
-            table.ends_with("3 groups with fewer than 2 matches are not shown (--min-matches)\n"))
+            table.ends_with("Groups not shown, with fewer than 2 matches: 3 (--min-matches)\n"))
             << table;
-        EXPECT_EQ(group_table(groups, ranking, matches, 20, 9), "No group.\n");
+        // Where every group is too small, the table says how many it hides.
+        EXPECT_EQ(group_table(groups, ranking, matches, 20, 9),
+                  "No group.\nGroups not shown, with fewer than 9 matches: 5 (--min-matches)\n");
         const std::string first = group_table(groups, ranking, matches, 1, 1);
         EXPECT_NE(first.find("... and 4 more (all: --top 0)\n"), std::string::npos) << first;
     }
@@ -464,8 +487,7 @@ TEST(Groups, TableHidesSmallGroupsAndExportsWriteTheRowsInBothLanguages) {
         EXPECT_TRUE(table.starts_with(
             "Por.  Tim      Zapasy  Priemerny index  So zmenou vedenia  Najnapinavejsi zapas\n"))
             << table;
-        EXPECT_TRUE(
-            table.ends_with("3 skupin s menej ako 2 zapasmi nie je zobrazenych (--min-matches)\n"))
+        EXPECT_TRUE(table.ends_with("Skryte skupiny s menej ako 2 zapasmi: 3 (--min-matches)\n"))
             << table;
     }
 

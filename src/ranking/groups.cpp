@@ -20,10 +20,13 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
     Groups result;
     result.per = per;
     result.key = ranking.summary.key;
-    std::unordered_map<std::string_view, std::size_t> positions;
+    // One team or competition however the sources write its case and spaces;
+    // the group is named as its highest ranked match writes it.
+    std::unordered_map<std::string, std::size_t> positions;
     const auto add = [&](std::string_view name, const RatedMatch& rated,
                          std::optional<std::size_t> rank_position) {
-        const auto [found, added] = positions.try_emplace(name, result.groups.size());
+        name = trimmed_name(name);
+        const auto [found, added] = positions.try_emplace(ascii_folded(name), result.groups.size());
         if (added) {
             Group group;
             group.name = name;

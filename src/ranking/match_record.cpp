@@ -173,6 +173,12 @@ bool contains_ignoring_ascii_case(std::string_view text, std::string_view part) 
                        [](char x, char y) { return upper(x) == upper(y); }) != text.end();
 }
 
+std::string ascii_folded(std::string_view text) {
+    std::string folded(text);
+    std::transform(folded.begin(), folded.end(), folded.begin(), upper);
+    return folded;
+}
+
 std::string_view trimmed_name(std::string_view name) {
     constexpr std::string_view space = " \t\r\n\v\f";
     const std::size_t first = name.find_first_not_of(space);

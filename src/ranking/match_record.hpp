@@ -149,6 +149,8 @@ void goals_from_score(MatchRecord& match, TextStore& text);
 
 // Whether two names are the same with ASCII letters' case ignored.
 bool same_ignoring_ascii_case(std::string_view a, std::string_view b);
+// The text with ASCII letters in upper case, as names are compared.
+std::string ascii_folded(std::string_view text);
 // Whether the text holds the part, ASCII letters' case ignored.
 bool contains_ignoring_ascii_case(std::string_view text, std::string_view part);
 // The name without the white space around it.

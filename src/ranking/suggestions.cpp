@@ -10,12 +10,12 @@ namespace napinavost::ranking {
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The edits that turn `wanted` into the whole of `name`, or, with `within`,
 // into the part of `name` it comes closest to: "Germny" is one edit from
 // "West Germany" that way.
-std::size_t distance(std::string_view wanted, std::string_view name, bool within) {
+std::size_t distance(std::string_view wanted_text, std::string_view name_text, bool within) {
+    const std::string wanted = ascii_folded(wanted_text);
+    const std::string name = ascii_folded(name_text);
     std::vector<std::size_t> row(name.size() + 1);
     for (std::size_t j = 0; j <= name.size(); ++j) row[j] = within ? 0 : j;
     for (std::size_t i = 1; i <= wanted.size(); ++i) {
@@ -23,7 +23,7 @@ std::size_t distance(std::string_view wanted, std::string_view name, bool within
         row[0] = i;
         for (std::size_t j = 1; j <= name.size(); ++j) {
             const std::size_t above = row[j];
-            const std::size_t replace = diagonal + (lower(wanted[i - 1]) != lower(name[j - 1]));
+            const std::size_t replace = diagonal + (wanted[i - 1] != name[j - 1]);
             row[j] = std::min({above + 1, row[j - 1] + 1, replace});
             diagonal = above;
         }
@@ -40,7 +40,12 @@ std::vector<std::string_view> closest_names(std::string_view wanted,
                                             std::size_t most) {
     const std::size_t allowed = std::max<std::size_t>(1, wanted.size() / 3);
     std::vector<std::tuple<std::size_t, std::size_t, std::string_view>> near;
+    // A name too short to hold the wanted one within the allowed edits is not
+    // worth its table; nor is a wanted name longer than any team's.
+    constexpr std::size_t longest_name = 80;
+    if (wanted.size() > longest_name) return {};
     for (const std::string_view name : names) {
+        if (name.size() + allowed < wanted.size()) continue;
         const std::size_t part = distance(wanted, name, true);
         if (part <= allowed) near.emplace_back(part, distance(wanted, name, false), name);
     }

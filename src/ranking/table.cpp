@@ -158,12 +158,12 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
         }
         row.push_back(best);
     }
-    if (shown == 0) return std::string(phrase(Text::no_group)) + "\n";
-    std::string table = aligned(rows, right, std::vector<std::string>(rows.size()));
+    std::string table = shown == 0 ? std::string(phrase(Text::no_group)) + "\n"
+                                   : aligned(rows, right, std::vector<std::string>(rows.size()));
     table += more_rows(shown, large);
     if (large < groups.groups.size()) {
         table += say(Text::groups_hidden,
-                     {std::to_string(groups.groups.size() - large), std::to_string(least)}) +
+                     {std::to_string(least), std::to_string(groups.groups.size() - large)}) +
                  "\n";
     }
     return table;
