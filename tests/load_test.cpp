@@ -222,8 +222,8 @@ TEST_F(Load, ImpossibleDatesAndATeamAgainstItselfAreInvalidMatchData) {
                                              "team2: rovnaky tim ako team1",
                                              "team2: cislo",
                                              "date: cislo",
-                                             "score.p: [4]",
-                                             "score.p: [40000,1]",
+                                             "",
+                                             "",
                                              ""};
     ASSERT_EQ(matches.size(), faults.size());
     for (std::size_t i = 0; i < matches.size(); ++i) {
@@ -231,6 +231,9 @@ TEST_F(Load, ImpossibleDatesAndATeamAgainstItselfAreInvalidMatchData) {
         EXPECT_EQ(matches[i].fault, faults[i]);
         EXPECT_EQ(matches[i].skipped.has_value(), !faults[i].empty());
     }
+    // A shoot-out that is no pair of scores is left untold; the match is rated.
+    EXPECT_EQ(matches[9].shootout1, -1);
+    EXPECT_EQ(matches[10].shootout1, -1);
     EXPECT_EQ(matches.back().shootout1, 5);
     EXPECT_EQ(matches.back().shootout2, 4);
 }

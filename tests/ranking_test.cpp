@@ -181,8 +181,8 @@ TEST(Ranking, FiltersSelectBeforeRankingAndTheSummaryAccountsForEveryMatch) {
         filters.to = std::move(to);
         return filters;
     };
-    Filters two_goals_or_more;
-    two_goals_or_more.min_goals = 8;
+    Filters eight_goals_or_more;
+    eight_goals_or_more.min_goals = 8;
     Filters exact;
     exact.exact_only = true;
     const std::vector<std::string> all = {"2012-10-16", "2013-10-15", "2014-07-08", "2014-07-09",
@@ -214,7 +214,7 @@ TEST(Ranking, FiltersSelectBeforeRankingAndTheSummaryAccountsForEveryMatch) {
         {"a longer text narrows it", competition("CUP QUALIF"), {"2012-10-16", "2013-10-15"}, 6, 0},
         {"dates inclusive", dates("2014-07-08", "2014-07-09"), {"2014-07-08", "2014-07-09"}, 6, 0},
         {"a leap year", dates("2024-01-01", "2024-12-31"), {"2024-02-29"}, 7, 0},
-        {"goals", two_goals_or_more, {"2012-10-16", "2013-10-15", "2014-07-08"}, 2, 3},
+        {"goals", eight_goals_or_more, {"2012-10-16", "2013-10-15", "2014-07-08"}, 2, 3},
         {"exact order only", exact, {"2012-10-16", "2013-10-15", "2014-07-08", "2014-07-09"}, 1, 3},
     };
     for (const Case& c : cases) {
@@ -355,6 +355,30 @@ TEST(Texts, BothLanguagesFillTheSamePlacesAndSlovakIsPlainAscii) {
               "--from 2024-02-01 is later than --to 2024-01-31");
     // A value that holds "{}" is not filled in again.
     EXPECT_EQ(say(Text::unknown_option, {"--{}"}), "unknown option: --{}");
+}
+
+// A goal the data gives no name for is "?" in both exports, its marks kept;
+// a match without any name has no scorers at all.
+TEST(Exports, ScorersGoalByGoalWithTheirMarks) {
+    std::vector<MatchRecord> matches = {match("2012-10-16", "Germany", "Sweden", "010"),
+                                        match("2013-10-15", "Brazil", "Chile", "11")};
+    matches[0].goals[0].scorer = "Miroslav Klose";
+    matches[0].goals[1].penalty = true;
+    matches[0].goals[2].scorer = "Per Mertesacker";
+    matches[0].goals[2].own_goal = true;
+    const Ranking ranking = rank_matches(matches, {});
+    ASSERT_EQ(matches[ranking.rated[0].match].team1, "Germany");
+    const std::string csv = csv_export(ranking, matches);
+    CsvReader reader = csv_reader(csv);
+    std::vector<std::string> scorers;
+    while (next_row(reader) == CsvStep::row) scorers.emplace_back(reader.fields[18]);
+    EXPECT_EQ(scorers, (std::vector<std::string>{
+                           "scorers", "Miroslav Klose; ? (pen.); Per Mertesacker (o.g.)", ""}));
+    const auto json = nlohmann::json::parse(json_export(ranking, matches));
+    EXPECT_EQ(
+        json["matches"][0]["scorers"],
+        nlohmann::json::parse(R"j(["Miroslav Klose", "? (pen.)", "Per Mertesacker (o.g.)"])j"));
+    EXPECT_EQ(json["matches"][1]["scorers"], nlohmann::json::array());
 }
 
 // Matches where Germany played on both sides, a goalless one without a competition.
@@ -520,13 +544,16 @@ TEST(Groups, TableHidesSmallGroupsAndExportsWriteTheRowsInBothLanguages) {
     EXPECT_EQ(document["min_matches"], 1);
     EXPECT_EQ(document["rated"], 4);
     ASSERT_EQ(document["groups"].size(), 5u);
+    std::size_t swedens = 0;
     for (const auto& group : document["groups"]) {
         if (group["group"] != "Sweden") continue;
+        ++swedens;
         EXPECT_EQ(group["matches"], 2);
         EXPECT_EQ(group["lead_change_share"], 0.5);
         EXPECT_EQ(group["top"]["date"], "2012-10-16");
         EXPECT_EQ(group["top"]["rank"], 1);
     }
+    EXPECT_EQ(swedens, 1u);
 }
 
 }  // namespace

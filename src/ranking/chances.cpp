@@ -165,11 +165,6 @@ int match_minutes(const MatchRecord& match) {
     return late_goal ? longest_match : 90;
 }
 
-Told extra_time_played(const MatchRecord& match) {
-    if (match.extra_time != Told::unknown) return match.extra_time;
-    return match_minutes(match) > 90 ? Told::yes : Told::unknown;
-}
-
 Chances chances(int margin, int minutes_left) {
     return tables().chances[std::clamp(minutes_left, 0, longest_match)][table_margin(margin)];
 }

@@ -37,9 +37,6 @@ constexpr double goals_per_minute = 1.35 / 90;
 // How many minutes the match lasted: 120 after extra time (known from the
 // score, or from a goal after the 90th minute), else 90.
 int match_minutes(const MatchRecord& match);
-// Whether extra time was played: as the score says, or yes where a goal fell
-// after the 90th minute.
-Told extra_time_played(const MatchRecord& match);
 
 // The chances at the end of each minute t = 0..T, from the margin the goals
 // of minutes 1..t gave; at T the result itself. Nothing when a goal's minute

@@ -159,7 +159,7 @@ void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
         out += ',';
         append_csv_field(out, match.stage);
         out += ',';
-        out += told_text(extra_time_played(match));
+        out += told_text(match.extra_time);
         out += ',';
         append_shootout(out, match);
         out += ',';
@@ -167,7 +167,6 @@ void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
             std::string scorers;
             for (const Goal& goal : match.goals) {
                 if (!scorers.empty()) scorers += "; ";
-                if (goal.scorer.empty()) scorers += '?';
                 append_scorer(scorers, goal);
             }
             append_csv_field(out, scorers);
@@ -204,7 +203,7 @@ void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
         out += ", \"minutes\": \"";
         append_goal_minutes(out, match);
         out += "\", \"stage\": " + json_string(match.stage);
-        out += ", \"extra_time\": " + json_told(extra_time_played(match));
+        out += ", \"extra_time\": " + json_told(match.extra_time);
         out += ", \"shootout\": ";
         if (match.shootout1 < 0) {
             out += "null";
@@ -220,7 +219,7 @@ void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                 scorer.clear();
                 append_scorer(scorer, match.goals[g]);
                 out += g > 0 ? ", " : "";
-                out += match.goals[g].scorer.empty() ? "null" : json_string(scorer);
+                out += json_string(scorer);
             }
         }
         out += "], \"neutral\": " + json_told(match.neutral);

@@ -91,9 +91,16 @@ bool has_scorers(const MatchRecord& match) {
 }
 
 void append_scorer(std::string& out, const Goal& goal) {
-    out += goal.scorer;
+    out += goal.scorer.empty() ? std::string_view("?") : goal.scorer;
     if (goal.penalty) out += " (pen.)";
     if (goal.own_goal) out += " (o.g.)";
+}
+
+std::string with_competition_and_stage(std::string text, const MatchRecord& match) {
+    for (const std::string_view part : {match.competition, match.stage}) {
+        if (!part.empty()) text += ", " + std::string(part);
+    }
+    return text;
 }
 
 std::string match_name(const MatchRecord& match) {

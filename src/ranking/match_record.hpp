@@ -120,8 +120,12 @@ void append_goal_minutes(std::string& out, const MatchRecord& match);
 
 // Whether any goal carries its scorer's name.
 bool has_scorers(const MatchRecord& match);
-// The scorer as the data writes the name, with " (pen.)" or " (o.g.)".
+// The scorer as the data writes the name ("?" for none), with " (pen.)" or " (o.g.)".
 void append_scorer(std::string& out, const Goal& goal);
+
+// The competition and the round as far as the data names them, after the text:
+// "2022-12-18, World Cup, Final".
+std::string with_competition_and_stage(std::string text, const MatchRecord& match);
 
 // "team1 - team2".
 std::string match_name(const MatchRecord& match);

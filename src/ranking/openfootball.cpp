@@ -191,11 +191,11 @@ void read_score(const json& match, MatchRecord& record, MatchFacts& facts, TextS
         facts.has_score = true;
         record.extra_time = key[0] == 'e' ? Told::yes : Told::no;
     }
+    // The shoot-out is told, not rated: one that is not a pair of scores is left untold.
     const auto shootout = score->find("p");
     int first = 0, second = 0;
-    if (shootout == score->end() || shootout->is_null()) return;
-    if (!read_pair(*shootout, first, second) || first > INT16_MAX || second > INT16_MAX) {
-        note_invalid(record, store, "score.p", shootout->dump());
+    if (shootout == score->end() || !read_pair(*shootout, first, second) || first > INT16_MAX ||
+        second > INT16_MAX) {
         return;
     }
     record.shootout1 = static_cast<std::int16_t>(first);

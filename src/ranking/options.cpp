@@ -130,9 +130,10 @@ constexpr OptionDeclaration option_declarations[] = {
      [](Options& o, const std::string& v) { return set_bound(o.filters.to, "--to", v, true); }},
     {"", "--year", Text::value_year, Text::help_year,
      [](Options& o, const std::string& v) -> std::optional<std::string> {
-         if (v.size() != 4 || !calendar_bound(v, false)) return say(Text::bad_year, {v});
-         o.filters.from = v + "-01-01";
-         o.filters.to = v + "-12-31";
+         const auto first = calendar_bound(v, false);
+         if (v.size() != 4 || !first) return say(Text::bad_year, {v});
+         o.filters.from = *first;
+         o.filters.to = *calendar_bound(v, true);
          return std::nullopt;
      }},
     {"", "--min-goals", Text::value_count, Text::help_min_goals,
@@ -207,8 +208,16 @@ std::optional<std::string> check_together(const Options& options,
     if (!filters.from.empty() && !filters.to.empty() && filters.from > filters.to) {
         return say(Text::from_after_to, {filters.from, filters.to});
     }
-    if (filters.head_to_head && filters.teams.size() < 2) {
-        return say(Text::head_to_head_needs_teams);
+    if (filters.head_to_head) {
+        std::vector<std::string> distinct;
+        for (const std::string& team : filters.teams) distinct.push_back(ascii_folded(team));
+        std::sort(distinct.begin(), distinct.end());
+        if (std::unique(distinct.begin(), distinct.end()) - distinct.begin() < 2) {
+            return say(Text::head_to_head_needs_teams);
+        }
+    }
+    if (options.min_matches && options.per == Grouping::none) {
+        return say(Text::min_matches_without_per);
     }
     if (options.per != Grouping::none) {
         if (!options.svg.empty()) return say(Text::per_without_pictures, {"--svg"});

@@ -233,11 +233,9 @@ void draw_header(std::string& svg, const MatchRecord& match, const RatedMatch& r
                  const PictureLayout& layout, bool standalone) {
     const std::string title = xml_text(match_name(match) + "  " + std::to_string(match.score1) +
                                        ":" + std::to_string(match.score2));
-    std::string subtitle(match.date);
-    for (const std::string_view part : {match.competition, match.stage}) {
-        if (!part.empty()) subtitle += ", " + std::string(part);
-    }
-    subtitle = xml_text(subtitle + ", " + say(Text::picture_index, {rated.text().view()}));
+    const std::string subtitle =
+        xml_text(with_competition_and_stage(std::string(match.date), match) + ", " +
+                 say(Text::picture_index, {rated.text().view()}));
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"match\" width=\"";
     append_number(svg, layout.width);
     svg += "\" height=\"";

@@ -185,11 +185,7 @@ std::string competition_cell(const MatchRecord& match) {
 
 // The match, then its competition and round where the data gives them.
 std::string caption(const MatchRecord& match) {
-    std::string text = match_name(match);
-    for (const std::string_view part : {match.competition, match.stage}) {
-        if (!part.empty()) text += ", " + std::string(part);
-    }
-    return text;
+    return with_competition_and_stage(match_name(match), match);
 }
 
 // How a column's cells read: a number is set right, and the script sorts

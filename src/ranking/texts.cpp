@@ -105,6 +105,8 @@ constexpr Wording wordings[] = {
      "--head-to-head potrebuje aspon dva timy z --team"},
     {per_without_pictures, "--per gives groups, not matches: {} draws matches",
      "--per dava skupiny, nie zapasy: {} kresli zapasy"},
+    {min_matches_without_per, "--min-matches counts the matches of a group of --per",
+     "--min-matches pocita zapasy skupiny z --per"},
     {both_to_standard_output, "{} and {} cannot both go to standard output",
      "{} a {} nemozu ist oba na standardny vystup"},
     {same_output_file, "{} and {} name the same file {}", "{} a {} mieria na ten isty subor {}"},

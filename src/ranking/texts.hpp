@@ -75,6 +75,7 @@ enum class Text : std::uint16_t {
     year_with_dates,
     head_to_head_needs_teams,
     per_without_pictures,
+    min_matches_without_per,
     both_to_standard_output,
     same_output_file,
     output_over_input,
