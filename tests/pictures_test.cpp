@@ -432,6 +432,26 @@ TEST(Report, ParsesAndLinksEveryRowToItsPicture) {
 // Each header tells the script how to sort its column, the rank's order is
 // marked as the page's own, and the style sets the key's column in bold
 // whatever the key.
+// An uncertain order is marked in its row and said once, under the table.
+TEST(Report, MarksUncertainOrdersAndSaysWhatTheMarkMeansOnce) {
+    std::vector<MatchRecord> matches = {match_of("01"), match_of("001"), match_of("0111")};
+    const test_support::SpokenLanguage english(Language::en);
+    const auto page_of = [&] {
+        const Ranking ranking = rank_matches(matches, {});
+        return XmlDocument::parse_xml(report_html(ranking, matches, {}));
+    };
+    const XmlDocument certain = page_of();
+    ASSERT_TRUE(certain.ok()) << certain.error;
+    EXPECT_EQ(certain.count("//h:tbody//h:i"), 0u);
+    EXPECT_EQ(certain.count("//h:p[@class='note']"), 0u);
+    matches[0].uncertain = matches[2].uncertain = true;
+    const XmlDocument page = page_of();
+    ASSERT_TRUE(page.ok()) << page.error;
+    EXPECT_EQ(page.values("//h:tbody//h:i"), (std::vector<std::string>{"?", "?"}));
+    EXPECT_EQ(page.values("//h:p[@class='note']"),
+              std::vector<std::string>{"? the order of some goals is uncertain"});
+}
+
 TEST(Report, HeadersTellHowTheirColumnsSortAndWhichIsTheKeyInBothLanguages) {
     const std::vector<MatchRecord> matches = {match_of("01"), match_of("001")};
     struct Wording {

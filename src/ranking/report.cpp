@@ -36,7 +36,8 @@ constexpr std::string_view page_style =
     "vertical-align:middle}"
     "th{font-size:13px;color:#6f6a60;font-weight:600}"
     "td a{color:#17406b;text-decoration:none}td a:hover{text-decoration:underline}"
-    ".uncertain{color:#b9831a}"
+    ".ranking i,.note i{font-style:normal;font-weight:700;color:#b9831a}"
+    ".note{font-size:13px;color:#6f6a60}"
     ".ranking small{display:block;font-size:12px;color:#6f6a60}"
     "figure{margin:18px 0;padding:8px;background:#fffdf8;border:1px solid #e4e0d6;"
     "display:inline-block}"
@@ -284,6 +285,7 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         page += "</th>";
     }
     page += "</tr></thead>\n<tbody>\n";
+    bool any_uncertain = false;
     for (std::size_t i = 0; i < shown; ++i) {
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
@@ -295,9 +297,10 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         if (i < pictured) page += "<a href=\"#" + anchor(i + 1) + "\">";
         page += xml_text(match_name(match));
         if (i < pictured) page += "</a>";
+        // The mark is said once, under the table: thousands of rows would repeat it.
         if (match.uncertain) {
-            page += " <span class=\"uncertain\" title=\"" +
-                    std::string(phrase(Text::order_uncertain)) + "\">?</span>";
+            page += " <i>?</i>";
+            any_uncertain = true;
         }
         page += "</td>";
         append_cell(page, competition_cell(match));
@@ -311,7 +314,12 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         append_thumbnail(page, match_shape(match));
         page += "</td></tr>\n";
     }
-    page += "</tbody>\n</table>\n<h2>" + std::string(phrase(Text::heading_matches)) + "</h2>\n";
+    page += "</tbody>\n</table>\n";
+    if (any_uncertain) {
+        page +=
+            "<p class=\"note\"><i>?</i> " + std::string(phrase(Text::order_uncertain)) + "</p>\n";
+    }
+    page += "<h2>" + std::string(phrase(Text::heading_matches)) + "</h2>\n";
     if (pictured < shown) {
         page += "<p>" + say(Text::pictures_note, {std::to_string(pictured)}) + "</p>\n";
     }
