@@ -19,6 +19,9 @@ Place place_of(const char* file, std::size_t line) {
 
 // TRUE or FALSE; NA and an empty field mean false.
 std::optional<bool> truth(std::string_view text) {
+    // The data set writes them in capitals: that comparison comes first.
+    if (text == "FALSE") return false;
+    if (text == "TRUE") return true;
     if (same_ignoring_ascii_case(text, "TRUE")) return true;
     if (same_ignoring_ascii_case(text, "FALSE") || text == "NA" || text.empty()) return false;
     return std::nullopt;
@@ -26,7 +29,8 @@ std::optional<bool> truth(std::string_view text) {
 
 // Only TRUE or FALSE tell; the match is rated whatever the field holds.
 Told neutral_ground(std::string_view text) {
-    if (same_ignoring_ascii_case(text, "TRUE")) return Told::yes;
+    if (text == "FALSE") return Told::no;
+    if (text == "TRUE" || same_ignoring_ascii_case(text, "TRUE")) return Told::yes;
     if (same_ignoring_ascii_case(text, "FALSE")) return Told::no;
     return Told::unknown;
 }
