@@ -146,8 +146,7 @@ void merge_duplicates(std::vector<MatchRecord>& matches) {
             match.skipped = SkipReason::sources_disagree;
         } else if (given_earlier(i, *found)) {
             first.merged = true;
-            standing.erase(found);
-            standing.insert(static_cast<std::uint32_t>(i));
+            *found = static_cast<std::uint32_t>(i);
         } else {
             match.merged = true;
         }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <absl/container/flat_hash_set.h>
-#include <absl/hash/hash.h>
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "ranking/flat_set.hpp"
 #include "ranking/match_record.hpp"
 
 namespace napinavost::ranking {
@@ -29,7 +27,9 @@ struct KeyHash {
     const std::vector<MatchRecord>* records = nullptr;
     // A team plays once on a day: the date and the first team tell matches
     // apart well enough, and the equality still compares all three.
-    std::size_t operator()(const MatchKey& key) const { return absl::HashOf(key.date, key.team1); }
+    std::size_t operator()(const MatchKey& key) const {
+        return static_cast<std::size_t>(text_hash(key.team1, text_hash(key.date)));
+    }
     std::size_t operator()(std::uint32_t position) const {
         return (*this)(key_of((*records)[position]));
     }
@@ -46,7 +46,7 @@ struct KeyEqual {
     }
 };
 
-using KeyTable = absl::flat_hash_set<std::uint32_t, KeyHash, KeyEqual>;
+using KeyTable = FlatSet<std::uint32_t, KeyHash, KeyEqual>;
 
 // An empty table over `records`, which must stay where they are while it is used.
 inline KeyTable key_table(const std::vector<MatchRecord>& records, std::size_t expected) {

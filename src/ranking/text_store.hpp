@@ -1,11 +1,12 @@
 #pragma once
 
-#include <absl/container/flat_hash_set.h>
-
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "ranking/flat_set.hpp"
 
 namespace napinavost::ranking {
 
@@ -23,7 +24,10 @@ struct TextStore {
     std::vector<std::unique_ptr<char[]>> blocks;
     std::size_t block_used = 0;
     std::size_t block_size = 0;
-    absl::flat_hash_set<std::string_view> names;
+    struct NameHash {
+        std::uint64_t operator()(std::string_view name) const { return text_hash(name); }
+    };
+    FlatSet<std::string_view, NameHash, std::equal_to<>> names;
 };
 
 }  // namespace napinavost::ranking
