@@ -54,6 +54,18 @@ inline const std::vector<EndToEndCase> end_to_end_cases = {
     {"huge count with short input", "2147483647\n0 1", full_run("2.32831e-10")},
     {"six digits, a tie going to even", "513\n" + repeated("0 ", 512) + "1\n",
      full_run("0.000976562")},
+    // A Ctrl-Z ends a console's input on Windows; elsewhere, and in a file or a
+    // pipe there, the read fails at it, which the program answers alike.
+    {"ctrl-z before the count",
+     "\x1A"
+     "7\n1 1 0 0 0 1 0\n",
+     count_prompt + "Index napinavosti: 0"},
+    {"ctrl-z right after the count",
+     "3\x1A"
+     "0 1 1\n",
+     full_run("0")},
+    {"ctrl-z among the goals", "3\n0 1\x1A 1\n", full_run("0.25")},
+    {"ctrl-z after the last goal", "7\n1 1 0 0 0 1 0\n\x1A", full_run("0.3125")},
 };
 
 // A match of `goals` goals with white space of every kind, signs, other

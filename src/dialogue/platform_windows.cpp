@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -19,11 +20,18 @@ bool input_is_console() {
 }  // namespace
 
 // Windows sends no signal for a write to a closed pipe; the write just fails.
-void prepare_process() {}
+// Input from a file or a pipe is read in binary mode: the C library's text
+// mode walks every byte to drop the CR of CR LF and stop at a Ctrl-Z, which
+// cost more than the whole match's reading. The reader takes a CR for white
+// space and fails at a Ctrl-Z, and a failed read ends the dialogue as the end
+// of the input does, so the program answers both modes alike.
+void prepare_process() {
+    if (!input_is_console()) static_cast<void>(_setmode(0, _O_BINARY));
+}
 
-// Standard input stays in the C library's text mode, as for any console
-// program: CR LF arrives as LF and a Ctrl-Z ends the input. A console hands
-// over one line per read, so a read never waits beyond the line being typed.
+// A console stays in text mode, as for any console program: CR LF arrives as
+// LF and a Ctrl-Z ends the input. A console hands over one line per read, so a
+// read never waits beyond the line being typed.
 std::size_t read_standard_input(void*, char* buffer, std::size_t capacity) {
     // On Windows 7 and earlier a console read of 64 KiB can fail for want of
     // storage, which would end the input at once; consoles get 4 KiB a read.
