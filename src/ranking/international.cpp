@@ -29,10 +29,9 @@ std::optional<bool> truth(std::string_view text) {
 
 // Only TRUE or FALSE tell; the match is rated whatever the field holds.
 Told neutral_ground(std::string_view text) {
-    if (text == "FALSE") return Told::no;
-    if (text == "TRUE" || same_ignoring_ascii_case(text, "TRUE")) return Told::yes;
-    if (same_ignoring_ascii_case(text, "FALSE")) return Told::no;
-    return Told::unknown;
+    if (text.empty() || text == "NA") return Told::unknown;
+    const std::optional<bool> neutral = truth(text);
+    return !neutral ? Told::unknown : *neutral ? Told::yes : Told::no;
 }
 
 // Reads the header and then every row with the header's number of fields,

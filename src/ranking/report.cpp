@@ -286,6 +286,9 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
     }
     page += "</tr></thead>\n<tbody>\n";
     bool any_uncertain = false;
+    // The first rows' shapes are drawn again in full below the table.
+    std::vector<MatchShape> shapes;
+    shapes.reserve(pictured);
     for (std::size_t i = 0; i < shown; ++i) {
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
@@ -311,8 +314,10 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         }
         append_cell(page, std::to_string(rated.measures.lead_changes));
         page += "<td>";
-        append_thumbnail(page, match_shape(match));
+        MatchShape shape = match_shape(match);
+        append_thumbnail(page, shape);
         page += "</td></tr>\n";
+        if (i < pictured) shapes.push_back(std::move(shape));
     }
     page += "</tbody>\n</table>\n";
     if (any_uncertain) {
@@ -327,7 +332,7 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
         page += "<figure id=\"" + anchor(i + 1) + "\">" +
-                match_picture(match, rated, match_shape(match), false) + "<figcaption>" +
+                match_picture(match, rated, shapes[i], false) + "<figcaption>" +
                 std::to_string(rated.rank) + ". " + xml_text(caption(match)) +
                 "</figcaption></figure>\n";
     }

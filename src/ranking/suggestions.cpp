@@ -10,12 +10,11 @@ namespace napinavost::ranking {
 
 namespace {
 
-// The edits that turn `wanted` into the whole of `name`, or, with `within`,
-// into the part of `name` it comes closest to: "Germny" is one edit from
-// "West Germany" that way.
-std::size_t distance(std::string_view wanted_text, std::string_view name_text, bool within) {
-    const std::string wanted = ascii_folded(wanted_text);
-    const std::string name = ascii_folded(name_text);
+// The single characters to insert, remove or replace that turn `wanted` into
+// the whole of `name`, or, with `within`, into the part of `name` it comes
+// closest to: "GERMNY" is one edit from "WEST GERMANY" that way. Both come
+// with their ASCII letters folded.
+std::size_t distance(std::string_view wanted, std::string_view name, bool within) {
     std::vector<std::size_t> row(name.size() + 1);
     for (std::size_t j = 0; j <= name.size(); ++j) row[j] = within ? 0 : j;
     for (std::size_t i = 1; i <= wanted.size(); ++i) {
@@ -33,8 +32,6 @@ std::size_t distance(std::string_view wanted_text, std::string_view name_text, b
 
 }  // namespace
 
-std::size_t edit_distance(std::string_view a, std::string_view b) { return distance(a, b, false); }
-
 std::vector<std::string_view> closest_names(std::string_view wanted,
                                             const std::vector<std::string_view>& names,
                                             std::size_t most) {
@@ -44,10 +41,12 @@ std::vector<std::string_view> closest_names(std::string_view wanted,
     // worth its table; nor is a wanted name longer than any team's.
     constexpr std::size_t longest_name = 80;
     if (wanted.size() > longest_name) return {};
+    const std::string folded = ascii_folded(wanted);
     for (const std::string_view name : names) {
         if (name.size() + allowed < wanted.size()) continue;
-        const std::size_t part = distance(wanted, name, true);
-        if (part <= allowed) near.emplace_back(part, distance(wanted, name, false), name);
+        const std::string folded_name = ascii_folded(name);
+        const std::size_t part = distance(folded, folded_name, true);
+        if (part <= allowed) near.emplace_back(part, distance(folded, folded_name, false), name);
     }
     std::sort(near.begin(), near.end());
     std::vector<std::string_view> closest;

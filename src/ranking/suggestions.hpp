@@ -10,10 +10,6 @@
 
 namespace napinavost::ranking {
 
-// How many single characters must be inserted, removed or replaced to turn
-// one text into the other, ASCII case ignored.
-std::size_t edit_distance(std::string_view a, std::string_view b);
-
 // The names closest to a name that is not among them, best first: those
 // that hold it with the fewest changes, then the nearest as a whole; at most
 // `most`, and none that would need changing more than a third of it.
