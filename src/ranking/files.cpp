@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "ranking/platform.hpp"
 #include "ranking/texts.hpp"
 
 namespace napinavost::ranking {
@@ -21,9 +22,7 @@ std::string failure(const std::string& path, std::string_view what, int error) {
 int write_stream(std::FILE* stream, const TextSource& write_text) {
     int error = 0;
     write_text([&](std::string_view piece) {
-        if (error == 0 && std::fwrite(piece.data(), 1, piece.size(), stream) != piece.size()) {
-            error = errno;
-        }
+        if (error == 0) error = platform::write_text(stream, piece);
     });
     if (std::fflush(stream) != 0 && error == 0) error = errno;
     return error;
@@ -61,9 +60,10 @@ std::filesystem::path link_target(std::filesystem::path path) {
 std::string written_file(const std::string& path) {
     if (path == "-") return path;
     std::error_code code;
-    const std::filesystem::path target = link_target(path);
+    const std::filesystem::path target = link_target(platform::file_path(path));
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, code);
-    return (code ? std::filesystem::absolute(target, code) : resolved).lexically_normal().string();
+    return platform::path_name(
+        (code ? std::filesystem::absolute(target, code) : resolved).lexically_normal());
 }
 
 std::optional<std::string> write_whole_file(const std::string& path, std::string_view content) {
@@ -79,13 +79,14 @@ std::optional<std::string> write_file(const std::string& given, const TextSource
         return std::nullopt;
     }
     // A link stays and its file is replaced; messages name the file as given.
-    const std::string path = link_target(given).string();
+    const std::filesystem::path target = link_target(platform::file_path(given));
+    const std::string path = platform::path_name(target);
     std::error_code code;
-    const auto status = std::filesystem::status(path, code);
+    const auto status = std::filesystem::status(target, code);
     if (std::filesystem::is_directory(status))
         return failure(given, phrase(Text::cannot_write), EISDIR);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::FILE* file = platform::open_file(path, "wb");
         if (!file) return failure(given, phrase(Text::cannot_open), errno);
         if (const int error = write_and_close(file, write_text)) {
             return failure(given, phrase(Text::write_failed), error);
@@ -94,13 +95,13 @@ std::optional<std::string> write_file(const std::string& given, const TextSource
     }
 
     // A short name of its own beside the target, whatever the target's length.
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::filesystem::path folder = target.parent_path();
     std::string temporary;
     std::FILE* file = nullptr;
     for (int attempt = 0; attempt < 16 && !file; ++attempt) {
-        temporary =
-            (folder / (".napinavost-" + std::to_string(temporary_number()) + ".tmp")).string();
-        file = std::fopen(temporary.c_str(), "wbx");
+        temporary = platform::path_name(
+            folder / (".napinavost-" + std::to_string(temporary_number()) + ".tmp"));
+        file = platform::create_new_file(temporary);
         if (!file && errno != EEXIST) break;
     }
     if (!file) return failure(given, phrase(Text::cannot_write), errno);
@@ -108,13 +109,13 @@ std::optional<std::string> write_file(const std::string& given, const TextSource
     struct Leftover {
         const std::string* name;
         ~Leftover() {
-            if (name) std::remove(name->c_str());
+            if (name) platform::remove_file(*name);
         }
     } leftover{&temporary};
     int error = 0;
     // The target's permissions before its content, which they may guard.
     if (std::filesystem::is_regular_file(status)) {
-        std::filesystem::permissions(temporary, status.permissions(), code);
+        std::filesystem::permissions(platform::file_path(temporary), status.permissions(), code);
         if (code) error = code.value();
     }
     if (error == 0) {
@@ -122,7 +123,7 @@ std::optional<std::string> write_file(const std::string& given, const TextSource
     } else {
         std::fclose(file);
     }
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0) error = platform::replace_file(temporary, path);
     if (error != 0) return failure(given, phrase(Text::write_failed), error);
     leftover.name = nullptr;
     return std::nullopt;
@@ -140,9 +141,9 @@ std::optional<std::string> open_blocks(const std::string& path, BlockReader& rea
         return std::nullopt;
     }
     std::error_code code;
-    if (std::filesystem::is_directory(path, code))
+    if (std::filesystem::is_directory(platform::file_path(path), code))
         return failure(path, phrase(Text::cannot_read), EISDIR);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = platform::open_file(path, "rb");
     if (!file) return failure(path, phrase(Text::cannot_open), errno);
     reader.file = std::unique_ptr<std::FILE, CloseFile>(file, {true});
     return std::nullopt;
@@ -174,7 +175,7 @@ std::optional<std::string> read_rest(BlockReader& reader, std::string& text) {
 std::size_t bytes_left(const BlockReader& reader) {
     if (reader.path == "-" || !reader.file) return 0;
     std::error_code code;
-    const auto size = std::filesystem::file_size(reader.path, code);
+    const auto size = std::filesystem::file_size(platform::file_path(reader.path), code);
     const long at = std::ftell(reader.file.get());
     if (code || at < 0 || size < static_cast<std::uintmax_t>(at)) return 0;
     return static_cast<std::size_t>(size - static_cast<std::uintmax_t>(at));

@@ -9,6 +9,7 @@
 
 #include "ranking/chances.hpp"
 #include "ranking/files.hpp"
+#include "ranking/platform.hpp"
 #include "ranking/text.hpp"
 #include "ranking/texts.hpp"
 
@@ -577,29 +578,31 @@ std::optional<std::string> write_pictures(const std::string& folder, const Ranki
                                           const std::vector<MatchRecord>& matches,
                                           std::size_t top) {
     namespace fs = std::filesystem;
+    const auto failed = [](const std::string& name, Text what, const std::error_code& code) {
+        return name + ": " + std::string(phrase(what)) + " (" + code.message() + ")";
+    };
+    const fs::path place = platform::file_path(folder);
     std::error_code code;
-    fs::create_directories(folder, code);
-    if (code) return folder + ": priecinok sa neda vytvorit (" + code.message() + ")";
+    fs::create_directories(place, code);
+    if (code) return failed(folder, Text::folder_not_made, code);
     // Pictures of an earlier run would stand beside this run's under the same numbers.
-    for (fs::directory_iterator entry(folder, code), end; !code && entry != end;
+    for (fs::directory_iterator entry(place, code), end; !code && entry != end;
          entry.increment(code)) {
         const fs::file_status status = entry->symlink_status(code);
         if (code) break;
-        if ((fs::is_regular_file(status) || fs::is_symlink(status)) &&
-            is_picture_file_name(entry->path().filename().string())) {
+        const std::string name = platform::path_name(entry->path().filename());
+        if ((fs::is_regular_file(status) || fs::is_symlink(status)) && is_picture_file_name(name)) {
             fs::remove(entry->path(), code);
-            if (code) {
-                return entry->path().string() + ": stary obrazok sa neda odstranit (" +
-                       code.message() + ")";
-            }
+            if (code)
+                return failed(platform::path_name(entry->path()), Text::old_picture_kept, code);
         }
     }
-    if (code) return folder + ": priecinok sa neda citat (" + code.message() + ")";
+    if (code) return failed(folder, Text::folder_not_read, code);
     const std::size_t shown = shown_count(ranking, top);
     for (std::size_t i = 0; i < shown; ++i) {
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
-        const std::string path = (fs::path(folder) / picture_file_name(i + 1, match)).string();
+        const std::string path = platform::path_name(place / picture_file_name(i + 1, match));
         const std::string picture = match_picture(match, rated, match_shape(match), true);
         if (auto error = write_whole_file(path, picture)) return error;
     }

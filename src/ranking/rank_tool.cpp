@@ -13,6 +13,7 @@
 #include "ranking/load.hpp"
 #include "ranking/options.hpp"
 #include "ranking/pictures.hpp"
+#include "ranking/platform.hpp"
 #include "ranking/ranking.hpp"
 #include "ranking/report.hpp"
 #include "ranking/suggestions.hpp"
@@ -28,7 +29,7 @@ constexpr int exit_file_error = 1;
 constexpr int exit_usage = 2;
 
 void print_error(const std::string& message) {
-    std::fprintf(stderr, "napinavost-rank: %s\n", message.c_str());
+    platform::write_text(stderr, "napinavost-rank: " + message + "\n");
 }
 
 // Each output is made only when it is asked for, and none after a failure.
@@ -94,27 +95,32 @@ void write_for_people(const Options& options, const Ranking& ranking,
                                options.min_matches.value_or(table_min_matches));
         });
     }
-    if (options.verbose) std::fputs(skipped_lines(ranking, matches).c_str(), stderr);
-    std::fputs(summary_line(ranking.summary).c_str(), stderr);
+    if (options.verbose) platform::write_text(stderr, skipped_lines(ranking, matches));
+    platform::write_text(stderr, summary_line(ranking.summary));
 }
 
 }  // namespace
 
 int run_rank(int argc, const char* const* argv) {
+    platform::prepare_streams();
+    const std::vector<std::string> given = platform::arguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& argument : given) pointers.push_back(argument.c_str());
+    const std::span<const char* const> arguments =
+        std::span<const char* const>(pointers).subspan(pointers.empty() ? 0 : 1);
     Options options;
-    const std::span<const char* const> arguments(argv + (argc > 0), argc > 0 ? argc - 1 : 0);
     set_language(language_option(arguments).value_or(language_from_environment()));
     if (auto error = parse_options(arguments, options)) {
         print_error(*error);
-        std::fputs(std::string(phrase(Text::usage_line)).c_str(), stderr);
+        platform::write_text(stderr, phrase(Text::usage_line));
         return exit_usage;
     }
     if (options.help) {
-        std::fputs(help_text().c_str(), stdout);
+        platform::write_text(stdout, help_text());
         return exit_done;
     }
     if (options.version) {
-        std::puts("napinavost-rank 1.0");
+        platform::write_text(stdout, "napinavost-rank 1.0\n");
         return exit_done;
     }
 

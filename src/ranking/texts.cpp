@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
+
+#include "ranking/platform.hpp"
 
 namespace napinavost::ranking {
 
@@ -154,6 +157,9 @@ constexpr Wording wordings[] = {
     {cannot_open, "cannot be opened", "neda sa otvorit"},
     {cannot_read, "cannot be read", "neda sa citat"},
     {read_failed, "reading failed", "citanie zlyhalo"},
+    {folder_not_made, "folder cannot be made", "priecinok sa neda vytvorit"},
+    {folder_not_read, "folder cannot be read", "priecinok sa neda citat"},
+    {old_picture_kept, "old picture cannot be removed", "stary obrazok sa neda odstranit"},
     {place_in_json, "{}, match {}", "{}, zapas {}"},
     {reason_invalid_match, "invalid match data", "chybne udaje zapasu"},
     {reason_ambiguous_match, "ambiguous match", "nejednoznacny zapas"},
@@ -259,9 +265,12 @@ Language language_from_locale(const char* lc_all, const char* lc_messages, const
     return Language::en;
 }
 
+// Where no variable is set, the language the system's own menus speak.
 Language language_from_environment() {
+    const char* lang = std::getenv("LANG");
+    const std::string system = lang && *lang ? std::string() : platform::user_locale();
     return language_from_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                                std::getenv("LANG"));
+                                system.empty() ? lang : system.c_str());
 }
 
 void set_language(Language language) { chosen = language; }
