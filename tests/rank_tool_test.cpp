@@ -1,5 +1,5 @@
-// napinavost-rank as a user meets it: the built executable with its options,
-// files, outputs and exit statuses.
+// napinavost-rank as a user meets it: its options, files, outputs and exit
+// statuses.
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <sys/stat.h>
@@ -14,62 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.hpp"
+#include "rank_tool_fixture.hpp"
 #include "ranking/csv.hpp"
-#include "ranking_fixtures.hpp"
 
 namespace napinavost::test_support {
 namespace {
-
-using namespace std::chrono_literals;
-namespace fs = std::filesystem;
-
-const std::string rank_program = NAPINAVOST_RANK_EXECUTABLE;
-
-// The tool's words are checked in Slovak, unless a test chooses otherwise.
-class SlovakLocale : public testing::Environment {
-  public:
-    void SetUp() override { setenv("LC_ALL", "sk_SK.UTF-8", 1); }
-};
-testing::Environment* const slovak_locale = testing::AddGlobalTestEnvironment(new SlovakLocale);
-
-RunResult rank(std::vector<std::string> arguments, const std::string& input = "") {
-    arguments.insert(arguments.begin(), rank_program);
-    return run_program(arguments, input, 60s);
-}
-
-// A folder of its own for each test, removed afterwards.
-class RankTool : public testing::Test {
-  protected:
-    std::string path(const std::string& name) const { return (folder / name).string(); }
-
-    std::string write(const std::string& name, const std::string& text) const {
-        return test_folder.write(name, text);
-    }
-
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    TestFolder test_folder{"napinavost-rank-test-"};
-    const fs::path& folder = test_folder.path;
-};
-
-std::string read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-const std::vector<std::string> all_fixtures = {
-    fixture_path("world-cup.json"), fixture_path("euro.json"), fixture_path("goalscorers.csv"),
-    "--results", fixture_path("results.csv")};
 
 TEST_F(RankTool, HelpAndVersionFitAScreenAndExitWithZero) {
     for (const char* language : {"sk", "en"}) {
@@ -463,14 +412,20 @@ TEST_F(RankTool, FailedExportLeavesNoFileAndExitsWithOne) {
     EXPECT_EQ(read_file(kept), "old content\n");
 }
 
-TEST_F(RankTool, ExportReplacesAnEarlierOneAndWritesToPipes) {
+TEST_F(RankTool, ExportReplacesAnEarlierOne) {
     const std::string target = write("out.csv", "old content that is longer than the new one\n");
     const RunResult run = rank({fixture_path("euro.json"), "--csv", target});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(read_file(target).starts_with("rank,date,"));
     EXPECT_EQ(entries(), (std::vector<std::string>{"out.csv"}));
+}
 
-    // A named pipe is written into, not replaced by a file.
+// A named pipe is written into, not replaced by a file.
+TEST_F(RankTool, ExportWritesIntoANamedPipe) {
+    if (under_wine) {
+        GTEST_SKIP() << "Windows has no named pipes among its files, and Wine refuses to open "
+                        "the host's for writing";
+    }
     const std::string pipe = path("pipe");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     std::string received;
@@ -483,6 +438,10 @@ TEST_F(RankTool, ExportReplacesAnEarlierOneAndWritesToPipes) {
 }
 
 TEST_F(RankTool, ExportKeepsTheTargetsPermissionsAndLinks) {
+    if (under_wine) {
+        GTEST_SKIP() << "Windows keeps no POSIX permission bits, and Wine shows the host's "
+                        "symbolic links as the files they point to, so a link is replaced";
+    }
     const std::string locked = write("locked.csv", "old\n");
     fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
     const std::string real = write("real.json", "old\n");
@@ -616,6 +575,25 @@ TEST_F(RankTool, NamesFromTheDataAreShownNeverObeyed) {
     EXPECT_EQ(nlohmann::json::parse(json.output)["matches"][0]["team1"], "\x1b[2J\x1b[31mRed");
 }
 
+// Names of files and folders as people write them, in letters outside ASCII
+// and beyond the 16 bits of Windows' own characters.
+TEST_F(RankTool, ReadsAndWritesFilesNamedOutsideAscii) {
+    const std::string input = path("Fu\u00dfball 2024 \U0001F3C6.json");
+    fs::copy_file(fixture_path("euro.json"), input);
+    const std::string csv = path("V\u00fdsledky \u010d.1.csv");
+    const std::string pictures = path("Obr\u00e1zky");
+    const RunResult run = rank({input, "--csv", csv, "--svg", pictures, "--top", "1"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(read_file(csv), rank({fixture_path("euro.json"), "--csv", "-"}).output);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Fu\u00dfball 2024 \U0001F3C6.json",
+                                                   "Obr\u00e1zky", "V\u00fdsledky \u010d.1.csv"}));
+    EXPECT_TRUE(fs::exists(fs::path(pictures) / "001-2024-06-15-late-extra.svg"));
+    // A name the tool cannot open comes back in its message as it was given.
+    const std::string missing = path("Ch\u00fdba.json");
+    EXPECT_TRUE(
+        rank({missing}).errors.starts_with("napinavost-rank: " + missing + ": neda sa otvorit ("));
+}
+
 TEST_F(RankTool, OptionsEndAtTwoDashesAndTakeValuesAfterAnEqualsSign) {
     const std::string dashed = path("-dashed.json");
     fs::copy_file(fixture_path("euro.json"), dashed);
@@ -645,7 +623,9 @@ TEST_F(RankTool, EveryRatedMatchHasTheIndexTheConsoleProgramPrints) {
         const std::string label = "Index napinavosti: ";
         const std::size_t start = console.output.find(label);
         ASSERT_NE(start, std::string::npos) << console.output;
-        const std::size_t end = console.output.find_first_of("\n", start);
+        // The number ends its line, with LF or Windows' CR LF, or the pause's text follows it.
+        const std::size_t end =
+            console.output.find_first_not_of("0123456789.e+-", start + label.size());
         const std::string printed =
             console.output.substr(start + label.size(), end - start - label.size());
         EXPECT_EQ(printed, match["index"].dump());
@@ -657,6 +637,8 @@ TEST_F(RankTool, EveryRatedMatchHasTheIndexTheConsoleProgramPrints) {
 class AnalystView : public RankTool {
   protected:
     void SetUp() override {
+        RankTool::SetUp();
+        if (IsSkipped()) return;
         goals = write("goals.csv",
                       "date,home_team,away_team,team,scorer,minute,own_goal,penalty\n"
                       "2024-02-29,Germany,Sweden,Germany,A,10,FALSE,FALSE\n"
