@@ -91,6 +91,17 @@ TEST_F(RankTool, TheWindowsBuildWritesTheNativeBuildsBytes) {
     }
 }
 
+// The null device takes an export, by its Windows name in any case or by the
+// host's path, instead of being replaced.
+TEST_F(RankTool, TheNullDeviceTakesAnExport) {
+    for (const std::string device : {"NUL", "nul", "/dev/null"}) {
+        SCOPED_TRACE(device);
+        const RunResult run = rank({fixture_path("euro.json"), "--csv", device, "--json", "-"});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_TRUE(run.output.starts_with("{")) << run.output;
+    }
+}
+
 // What a command writes on a terminal of its own, which Wine gives a Windows
 // program as its console; empty when it writes nothing within a minute.
 std::string shown_on_terminal(const std::vector<std::string>& command) {

@@ -22,6 +22,10 @@ std::filesystem::path file_path(const std::string& name);
 // A path's name in UTF-8.
 std::string path_name(const std::filesystem::path& path);
 
+// Whether the name stands for something that is written into rather than
+// replaced: a device, such as /dev/null or NUL, or a named pipe.
+bool is_device(const std::string& name);
+
 // Opens a file with a standard mode such as "rb"; errno says why not.
 std::FILE* open_file(const std::string& name, const char* mode);
 // Opens a file for writing only when it does not exist yet; errno says why not.

@@ -15,6 +15,13 @@ std::filesystem::path file_path(const std::string& name) { return name; }
 
 std::string path_name(const std::filesystem::path& path) { return path.string(); }
 
+bool is_device(const std::string& name) {
+    std::error_code code;
+    const std::filesystem::file_status status = std::filesystem::status(name, code);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+           !std::filesystem::is_directory(status);
+}
+
 std::FILE* open_file(const std::string& name, const char* mode) {
     return std::fopen(name.c_str(), mode);
 }

@@ -109,6 +109,20 @@ std::filesystem::path file_path(const std::string& name) { return wide(name); }
 
 std::string path_name(const std::filesystem::path& path) { return utf8(path.native()); }
 
+// Windows keeps its devices out of the file system: NUL or CON in any folder
+// is known by the kind of handle it opens as. A name in the device namespace,
+// such as a named pipe's, is not opened here, which would use up the pipe.
+bool is_device(const std::string& name) {
+    if (name.starts_with("\\\\.\\") || name.starts_with("//./")) return true;
+    const HANDLE handle =
+        CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+}
+
 std::FILE* open_file(const std::string& name, const char* mode) {
     return _wfopen(wide(name).c_str(), wide(mode).c_str());
 }
