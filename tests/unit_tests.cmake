@@ -5,3 +5,14 @@ set(unit_test_sources
   match_test.cpp
   suspense_index_test.cpp
   two_pass_reference.cpp)
+
+# The ranking tool's library on its fixtures in tests/fixtures/ranking/, built
+# natively and for Windows alike; the pictures' tests read them back with
+# libxml2, which only the native build has.
+set(ranking_test_sources
+  csv_reader_test.cpp
+  match_readers_test.cpp
+  load_test.cpp
+  chances_test.cpp
+  ranking_test.cpp
+  flat_set_test.cpp)
