@@ -159,8 +159,8 @@ int write_text(std::FILE* stream, std::string_view text) {
     if (!console) {
         return std::fwrite(text.data(), 1, text.size(), stream) == text.size() ? 0 : errno;
     }
-    static std::string waiting[3];
-    std::string& pending = waiting[stream == stderr ? 2 : 1];
+    static std::string waiting[2];
+    std::string& pending = waiting[stream == stderr ? 1 : 0];
     pending += text;
     const std::size_t tail = unfinished_tail(pending);
     std::fflush(stream);
