@@ -149,4 +149,19 @@ RunResult run_program(const Command& command, const std::string& input,
     return result;
 }
 
+std::string with_crlf_line_ends(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        if (c == '\n') result += '\r';
+        result += c;
+    }
+    return result;
+}
+
+// The script exits with 77, having said why, where Wine cannot run.
+std::string wine_unavailable(const std::string& session) {
+    static const RunResult probe = run_program({session, "probe"}, "", std::chrono::seconds(30));
+    return probe.status == 77 ? probe.errors : "";
+}
+
 }  // namespace napinavost::test_support

@@ -59,4 +59,11 @@ struct Delivery {
 RunResult run_program(const Command& command, const std::string& input,
                       std::chrono::milliseconds limit, const Delivery& delivery = {});
 
+// The text with each LF made CR LF, as Windows ends its lines.
+std::string with_crlf_line_ends(const std::string& text);
+
+// Why this host cannot run Wine's 32-bit side, as the Wine session script
+// `session` says when asked to probe; empty where it can.
+std::string wine_unavailable(const std::string& session);
+
 }  // namespace napinavost::test_support

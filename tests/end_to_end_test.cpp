@@ -17,15 +17,6 @@ using namespace std::chrono_literals;
 const Command program = {NAPINAVOST_EXECUTABLE};
 constexpr bool under_wine = NAPINAVOST_UNDER_WINE;
 
-std::string with_crlf_line_ends(const std::string& text) {
-    std::string result;
-    for (char c : text) {
-        if (c == '\n') result += '\r';
-        result += c;
-    }
-    return result;
-}
-
 // Windows text mode turns each line feed the program writes into CR LF.
 std::string with_platform_line_ends(const std::string& text) {
     return under_wine ? with_crlf_line_ends(text) : text;
@@ -55,8 +46,9 @@ class WineHostCheck : public testing::Test {
   protected:
     void SetUp() override {
         if (!under_wine) return;
-        static const RunResult probe = run_program({NAPINAVOST_EXECUTABLE, "probe"}, "", 30s);
-        if (probe.status == 77) GTEST_SKIP() << probe.errors;
+        if (const std::string why = wine_unavailable(NAPINAVOST_EXECUTABLE); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
     }
 };
 

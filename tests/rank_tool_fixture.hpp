@@ -55,8 +55,9 @@ class RankTool : public testing::Test {
   protected:
     void SetUp() override {
         if (!under_wine) return;
-        static const RunResult probe = run_program({NAPINAVOST_EXECUTABLE, "probe"}, "", 30s);
-        if (probe.status == 77) GTEST_SKIP() << probe.errors;
+        if (const std::string why = wine_unavailable(NAPINAVOST_EXECUTABLE); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
     }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }

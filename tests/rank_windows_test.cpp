@@ -20,15 +20,6 @@ namespace {
 
 const std::string native_rank_program = NAPINAVOST_NATIVE_RANK_EXECUTABLE;
 
-std::string with_crlf_line_ends(const std::string& text) {
-    std::string result;
-    for (char c : text) {
-        if (c == '\n') result += '\r';
-        result += c;
-    }
-    return result;
-}
-
 struct Outputs {
     RunResult run;
     // Each file the run wrote, by its path in the output folder, with its content.
