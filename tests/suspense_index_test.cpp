@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reference_hull.hpp"
@@ -155,11 +157,45 @@ SuspenseIndex index_of_runs(const Runs& runs) {
     return suspense;
 }
 
+// Feeds the runs to the index in blocks of 64 goals, as the console reads
+// them, the last one shorter; a run of more than 2^20 goals goes in one step.
+SuspenseIndex index_of_runs_in_blocks(const Runs& runs) {
+    SuspenseIndex suspense;
+    suspense.begin(0x7fffffff);
+    std::uint64_t block = 0;
+    int filled = 0;
+    for (const auto& [code, length] : runs) {
+        if (length > (1 << 20)) {
+            suspense.add_goal_block(block, filled);
+            block = 0;
+            filled = 0;
+            suspense.add_goals(code, length);
+            continue;
+        }
+        for (std::int64_t i = 0; i < length; ++i) {
+            if (code) block |= std::uint64_t{1} << filled;
+            if (++filled == 64) {
+                suspense.add_goal_block(block, 64);
+                block = 0;
+                filled = 0;
+            }
+        }
+    }
+    suspense.add_goal_block(block, filled);
+    suspense.finish();
+    return suspense;
+}
+
+// Fed either way, the index ends with the independent hull's corners and area.
 void expect_reference_hull(const Runs& runs) {
-    const SuspenseIndex suspense = index_of_runs(runs);
     const std::vector<ScorePoint> expected = reference_hull(path_vertices(runs));
-    ASSERT_EQ(suspense.corners(), expected) << runs.size() << " runs";
-    EXPECT_EQ(suspense.doubled_area(), doubled_polygon_area(expected));
+    const std::pair<const char*, SuspenseIndex (*)(const Runs&)> feeds[] = {
+        {"goal by goal", index_of_runs}, {"in blocks", index_of_runs_in_blocks}};
+    for (const auto& [how, feed] : feeds) {
+        const SuspenseIndex suspense = feed(runs);
+        ASSERT_EQ(suspense.corners(), expected) << runs.size() << " runs, " << how;
+        EXPECT_EQ(suspense.doubled_area(), doubled_polygon_area(expected)) << how;
+    }
 }
 
 TEST(SuspenseIndex, CornersAndAreaOfSmallShapes) {
@@ -360,6 +396,86 @@ TEST(SuspenseIndex, GoalBlocksEqualGoalByGoal) {
                 ASSERT_EQ(in_blocks.doubled_area(), goal_by_goal.doubled_area())
                     << "match " << match;
             }
+        }
+    }
+}
+
+// Runs that alternate between the teams, from the given one, with lengths
+// drawn from 1 to `short_max` and, for a share of them, up to `long_max`.
+Runs alternating_runs(std::mt19937_64& random, bool code, int count, std::int64_t short_max,
+                      std::int64_t long_max, double long_share) {
+    std::bernoulli_distribution is_long(long_share);
+    Runs runs;
+    for (int r = 0; r < count; ++r) {
+        const std::int64_t longest = is_long(random) ? long_max : short_max;
+        runs.push_back({code, std::uniform_int_distribution<std::int64_t>(1, longest)(random)});
+        code = !code;
+    }
+    return runs;
+}
+
+// Long matches read in blocks fill the turn batches many times over, so that
+// merges come while turns wait for the next block, and blocks start afresh
+// after them. Runs longer than 2^15 goals between two changes need products
+// wider than the block's own, and a lead near the top of the 32-bit range
+// keeps the merges far from the hull's corners. Each match ends with the hull
+// of an independent computation, as it does goal by goal.
+TEST(SuspenseIndex, LongMatchesInBlocksEqualAnIndependentHull) {
+    struct LongMatch {
+        std::int64_t lead;  // the first team's goals before the rest, in one step
+        int run_count;
+        std::int64_t short_max;
+        std::int64_t long_max;
+        double long_share;
+    };
+    const LongMatch cases[] = {
+        {0, 200000, 3, 3, 0.0},
+        {0, 60000, 40, 40, 0.0},
+        {0, 20000, 8, 70000, 0.02},
+        {0, 3000, 64, 40000, 0.5},
+        {0x7fffffff - 3000000, 200000, 6, 6, 0.0},
+    };
+    std::mt19937_64 random(64);
+    for (const auto& c : cases) {
+        Runs runs;
+        if (c.lead > 0) runs.push_back({false, c.lead});
+        const Runs rest = alternating_runs(random, c.lead > 0, c.run_count, c.short_max, c.long_max,
+                                           c.long_share);
+        runs.insert(runs.end(), rest.begin(), rest.end());
+        expect_reference_hull(runs);
+    }
+}
+
+// A merge judges turns by signed 16-bit halves of their offsets from the
+// hull's latest corner while the score after them lies less than 2^15 goals
+// away each way, and by wide products from there on: staircases of a few
+// hundred turns, merged at once when the match finishes, out to just below
+// and just past that edge and on to where offsets no longer fit 16 bits,
+// keep the independent hull's corners.
+TEST(SuspenseIndex, CornersStayExactAtTheEdgeOfSixteenBitOffsets) {
+    std::mt19937_64 random(15);
+    for (const std::int64_t reach : {32767, 32768, 40000, 65535, 65536}) {
+        for (int match = 0; match < 20; ++match) {
+            // Cut each team's goals into 300 runs at random points.
+            std::vector<std::int64_t> cuts[2];
+            for (auto& team_cuts : cuts) {
+                team_cuts = {0, reach};
+                for (int k = 1; k < 300; ++k) {
+                    team_cuts.push_back(
+                        std::uniform_int_distribution<std::int64_t>(1, reach - 1)(random));
+                }
+                std::sort(team_cuts.begin(), team_cuts.end());
+                team_cuts.erase(std::unique(team_cuts.begin(), team_cuts.end()), team_cuts.end());
+            }
+            Runs runs;
+            for (std::size_t k = 1; k < std::max(cuts[0].size(), cuts[1].size()); ++k) {
+                for (int team = 0; team < 2; ++team) {
+                    if (k < cuts[team].size()) {
+                        runs.push_back({team == 1, cuts[team][k] - cuts[team][k - 1]});
+                    }
+                }
+            }
+            expect_reference_hull(runs);
         }
     }
 }
