@@ -21,10 +21,8 @@ struct TurnBatches {
     // large enough that the merge's fixed cost is spread thin, small enough
     // that both batches stay in the first-level cache (2 x 4 KiB).
     static constexpr std::size_t batch = 512;
-    // A block of 64 goals turns at most 32 times each way and may settle one
-    // more turn, all stored before the batch is merged; the merge takes one
-    // more entry.
-    static constexpr std::size_t batch_room = batch + 32 + 2;
+    // Room for a block's 33 turns a side, one taken back, and one written past them.
+    static constexpr std::size_t batch_room = batch + 33 + 1;
 
     // The direction of the latest goal; its value is the goal code it came from.
     enum class Step : std::uint8_t { across = 0, up = 1, none = 2 };
@@ -46,16 +44,14 @@ struct TurnBatches {
     // still waiting, at the end of its batch, for the next block to judge; the
     // next block takes them back only if the score is still this one, which
     // none_waiting never is. Then the three runs that end at the latest
-    // changes, newest first, and the goals since the latest change, for that
+    // changes, oldest first, and the goals since the latest change, for that
     // block to go on from.
     static constexpr PackedScore none_waiting = ~PackedScore{0};
     PackedScore waiting_turns_at = none_waiting;
     std::uint32_t latest_runs[3] = {};
     std::uint32_t goals_since_change = 0;
-
-  private:
-    template <bool starts_up>
-    void walk_changes(std::uint64_t changes, std::uint32_t count);
+    // Where the latest block changes direction; kept so that every entry read holds a number.
+    std::array<std::uint8_t, 64 + 8> change_positions{};
 };
 
 }  // namespace napinavost::detail
