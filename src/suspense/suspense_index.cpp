@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace napinavost {
 
@@ -251,25 +252,30 @@ std::int64_t closed_area(const Side& corners, ScorePoint end, int side) {
 // on while they drop more than an eighth of the turns: past that, the merge
 // below, which drops the rest anyway, is cheaper than another whole pass.
 // `turns` has room for one more entry, where `after` stands in for the next
-// turn. Coordinates are taken from `before`, in `Number`: every turn lies
-// between `before` and `after`.
-template <int side, typename Number>
-std::size_t drop_inner_turns(PackedScore* turns, std::size_t count, ScorePoint before,
-                             ScorePoint after) {
-    const auto across = [&](PackedScore turn) { return Number{unpack(turn).first} - before.first; };
-    const auto up = [&](PackedScore turn) { return Number{unpack(turn).second} - before.second; };
+// turn. Coordinates are taken from `before`: every turn lies between `before`
+// and `after`.
+template <int side>
+std::size_t drop_far_turns(PackedScore* turns, std::size_t count, ScorePoint before,
+                           ScorePoint after) {
+    const auto across = [&](PackedScore turn) {
+        return std::int64_t{unpack(turn).first} - before.first;
+    };
+    const auto up = [&](PackedScore turn) {
+        return std::int64_t{unpack(turn).second} - before.second;
+    };
     for (;;) {
         turns[count] = static_cast<std::uint32_t>(after.first) |
                        (PackedScore{static_cast<std::uint32_t>(after.second)} << 32);
         std::size_t kept = 0;
-        Number previous_first = 0, previous_second = 0;
+        std::int64_t previous_first = 0, previous_second = 0;
         PackedScore turn = turns[0];
-        Number turn_first = across(turn), turn_second = up(turn);
+        std::int64_t turn_first = across(turn), turn_second = up(turn);
         for (std::size_t i = 0; i < count; ++i) {
             const PackedScore next = turns[i + 1];
-            const Number next_first = across(next), next_second = up(next);
-            const Number turning = (next_first - previous_first) * (next_second - turn_second) -
-                                   (next_first - turn_first) * (next_second - previous_second);
+            const std::int64_t next_first = across(next), next_second = up(next);
+            const std::int64_t turning =
+                (next_first - previous_first) * (next_second - turn_second) -
+                (next_first - turn_first) * (next_second - previous_second);
             turns[kept] = turn;
             kept += side * turning > 0;
             previous_first = turn_first;
@@ -284,19 +290,71 @@ std::size_t drop_inner_turns(PackedScore* turns, std::size_t count, ScorePoint b
     }
 }
 
+// The same passes on offsets from `before` packed in 16-bit halves, four turns
+// per multiply-add; they go from `from` to `to` and back, left in `from`.
 template <int side>
-void merge(Side& corners, PackedScore* turns, std::size_t count, ScorePoint after) {
+std::size_t drop_near_turns(const PackedScore* turns, std::size_t count, ScorePoint before,
+                            ScorePoint after, std::uint32_t*& from, std::uint32_t*& to) {
+    const auto offset = [&](ScorePoint turn) {
+        return static_cast<std::uint32_t>(turn.first - before.first) |
+               (static_cast<std::uint32_t>(turn.second - before.second) << 16);
+    };
+    const __m128i end = _mm_set1_epi32(static_cast<std::int32_t>(offset(after)));
+    from[0] = 0;
+    to[0] = 0;
+    for (std::size_t i = 0; i < count; ++i) from[i + 1] = offset(unpack(turns[i]));
+    // u.across * v.up - u.up * v.across, from u with its up negated and v swapped.
+    const __m128i up_half = _mm_set1_epi32(static_cast<std::int32_t>(0xffff0000u));
+    const __m128i zero = _mm_setzero_si128();
+    const auto four_turns = [](const std::uint32_t* offsets) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets));
+    };
+    for (;;) {
+        // After the last turn four times, so that the last step needs no care.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(from + count + 1), end);
+        std::uint32_t* kept = to + 1;
+        for (std::size_t i = 1; i <= count; i += 4) {
+            const __m128i next = four_turns(from + i + 1);
+            const __m128i u = _mm_sub_epi16(next, four_turns(from + i - 1));
+            const __m128i v = _mm_sub_epi16(next, four_turns(from + i));
+            const __m128i u_up_negated = _mm_sub_epi16(_mm_xor_si128(u, up_half), up_half);
+            const __m128i v_swapped = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xb1), 0xb1);
+            const __m128i turning = _mm_madd_epi16(u_up_negated, v_swapped);
+            const __m128i its_way =
+                side > 0 ? _mm_cmpgt_epi32(turning, zero) : _mm_cmpgt_epi32(zero, turning);
+            const auto mask =
+                static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(its_way)));
+            for (std::uint32_t j = 0; j < 4; ++j) {
+                *kept = from[i + j];
+                kept += (mask >> j) & 1;
+            }
+        }
+        const auto left = static_cast<std::size_t>(kept - (to + 1));
+        const bool few_dropped = count - left <= count / 8;
+        count = left;
+        std::swap(from, to);
+        if (few_dropped) return count;
+    }
+}
+
+template <int side>
+void merge(Side& corners, PackedScore* turns, std::size_t count, ScorePoint after,
+           std::uint32_t* from, std::uint32_t* to) {
     if (count == 0) return;
     const ScorePoint before = corners.back().point;
-    // Within 2^15 of `before` every product fits in 32 bits, which a 32-bit
-    // processor multiplies in one instruction instead of several.
+    // Offsets below 2^15 fit the signed 16-bit halves that the near passes multiply.
     constexpr std::int32_t near = 1 << 15;
     if (after.first - before.first < near && after.second - before.second < near) {
-        count = drop_inner_turns<side, std::int32_t>(turns, count, before, after);
+        count = drop_near_turns<side>(turns, count, before, after, from, to);
+        for (std::size_t i = 1; i <= count; ++i) {
+            const ScorePoint turn{before.first + static_cast<std::int32_t>(from[i] & 0xffff),
+                                  before.second + static_cast<std::int32_t>(from[i] >> 16)};
+            extend(corners, turn, side);
+        }
     } else {
-        count = drop_inner_turns<side, std::int64_t>(turns, count, before, after);
+        count = drop_far_turns<side>(turns, count, before, after);
+        for (std::size_t i = 0; i < count; ++i) extend(corners, unpack(turns[i]), side);
     }
-    for (std::size_t i = 0; i < count; ++i) extend(corners, unpack(turns[i]), side);
 }
 
 void start(Side& corners, std::size_t capacity) {
@@ -339,8 +397,12 @@ ScorePoint SuspenseIndex::score() const { return unpack(turns_.score); }
 // A merge takes the waiting turns along with the rest: the next block starts afresh.
 void SuspenseIndex::merge_turns() {
     const ScorePoint now = score();
-    merge<lower_right_side>(lower_right_, turns_.lower_right.data(), turns_.lower_right_size, now);
-    merge<upper_left_side>(upper_left_, turns_.upper_left.data(), turns_.upper_left_size, now);
+    std::uint32_t* const from = turns_.near_turns.data();
+    std::uint32_t* const to = turns_.near_kept.data();
+    merge<lower_right_side>(lower_right_, turns_.lower_right.data(), turns_.lower_right_size, now,
+                            from, to);
+    merge<upper_left_side>(upper_left_, turns_.upper_left.data(), turns_.upper_left_size, now, from,
+                           to);
     turns_.lower_right_size = 0;
     turns_.upper_left_size = 0;
     turns_.waiting_turns_at = detail::TurnBatches::none_waiting;

@@ -52,6 +52,9 @@ struct TurnBatches {
     std::uint32_t goals_since_change = 0;
     // Where the latest block changes direction; kept so that every entry read holds a number.
     std::array<std::uint8_t, 64 + 8> change_positions{};
+    // A merge's offsets, with room for the corner before them and four times the score after.
+    std::array<std::uint32_t, batch_room + 5> near_turns{};
+    std::array<std::uint32_t, batch_room + 5> near_kept{};
 };
 
 }  // namespace napinavost::detail
