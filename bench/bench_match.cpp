@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -77,7 +78,7 @@ void print_program_runs(const std::string& name, const ProgramRuns& runs) {
 // The Windows build's time of its own is its time on the big match less its
 // time on a one-goal match, which is all that starting Wine and the pause costs.
 int time_windows_build(const std::filesystem::path& build, const Inputs& inputs,
-                       const ProgramRuns& native) {
+                       const ProgramRuns& native, const bench::IndexFigures& native_index) {
     const std::string session = (build / "tests/wine/wine-session").string();
     const std::string index_bench = (build / "bench/bench_index.exe").string();
     std::printf("\nWindows build under Wine: %s\n", build.c_str());
@@ -100,8 +101,24 @@ int time_windows_build(const std::filesystem::path& build, const Inputs& inputs,
                 windows.own_seconds() * 1e3, native.own_seconds() * 1e3,
                 windows.own_seconds() / native.own_seconds());
     std::fflush(stdout);
+    // Its in-process figures pass through, and its blocks of 64 are set against this build's.
     const std::string command = "'" + session + "' exec '" + index_bench + "'";
-    return std::system(command.c_str()) == 0 ? 0 : 1;
+    FILE* const figures = popen(command.c_str(), "r");
+    if (figures == nullptr) return 1;
+    double windows_blocks_ms = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, figures) != nullptr) {
+        std::fputs(line, stdout);
+        if (const char* label = std::strstr(line, "blocks of 64:")) {
+            windows_blocks_ms = std::strtod(label + std::strlen("blocks of 64:"), nullptr);
+        }
+    }
+    if (pclose(figures) != 0 || windows_blocks_ms <= 0) return 1;
+    std::printf("\nin process, blocks of 64:\n");
+    std::printf("  Windows build %9.1f ms   native build %9.1f ms   Windows / native %.2fx\n",
+                windows_blocks_ms, native_index.in_blocks * 1e3,
+                windows_blocks_ms / (native_index.in_blocks * 1e3));
+    return 0;
 }
 
 // The same inputs for another build of the program, such as an earlier
@@ -148,8 +165,8 @@ int main(int argc, char** argv) {
     std::printf("program / floor:    %.2fx\n", program.match.best_seconds / floor.best_seconds);
     if (!baseline.empty()) time_baseline(baseline, inputs, program);
     std::printf("\n");
-    bench::print_index_figures();
+    const bench::IndexFigures index = bench::print_index_figures();
 
     if (windows_build.empty()) return 0;
-    return time_windows_build(windows_build, inputs, program);
+    return time_windows_build(windows_build, inputs, program, index);
 }

@@ -35,7 +35,15 @@ double best_in_process_seconds(Work work) {
     return best;
 }
 
-inline void print_index_figures() {
+// The in-process times, in seconds, for comparing one build with another.
+struct IndexFigures {
+    double goal_by_goal = 0;
+    double in_blocks = 0;
+    double stepwise = 0;
+    double one_step = 0;
+};
+
+inline IndexFigures print_index_figures() {
     std::mt19937_64 random(match_seed);
     std::vector<std::uint8_t> codes(match_goals);
     for (auto& code : codes) code = random_code(random);
@@ -84,6 +92,7 @@ inline void print_index_figures() {
     std::printf("  run of 100,000,000 in one step:     %9.4f ms\n", one_step * 1e3);
     // Keeps the work from being optimised away.
     if (sink < 0) std::printf("%g\n", sink);
+    return {goal_by_goal, in_blocks, stepwise, one_step};
 }
 
 }  // namespace napinavost::bench
