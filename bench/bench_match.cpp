@@ -4,6 +4,7 @@
 // build in that build folder too, under Wine.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,26 @@ ProgramRuns time_program_runs(const std::string& program, const Inputs& inputs) 
             time_program({program}, inputs.one_goal)};
 }
 
+// Starting Wine varies by tens of milliseconds from run to run, more than the
+// match takes: the inputs take turns, three times as many rounds, so that each
+// best meets the same quickest starts.
+ProgramRuns time_wine_runs(const std::string& session, const Inputs& inputs) {
+    constexpr int rounds = 3 * bench::runs;
+    const auto keep_best = [](Timing& best, const Timing& run) {
+        best.best_seconds = std::min(best.best_seconds, run.best_seconds);
+        best.peak_kib = std::max(best.peak_kib, run.peak_kib);
+        best.succeeded = best.succeeded && run.succeeded;
+    };
+    ProgramRuns best;
+    for (int round = 0; round < rounds; ++round) {
+        const bool warm_up = round == 0;
+        keep_best(best.match, bench::time_command({session}, inputs.match, 1, warm_up));
+        keep_best(best.huge_count, bench::time_command({session}, inputs.huge_count, 1, warm_up));
+        keep_best(best.one_goal, bench::time_command({session}, inputs.one_goal, 1, warm_up));
+    }
+    return best;
+}
+
 void print_program_runs(const std::string& name, const ProgramRuns& runs) {
     print_run((name + ", 10,000,000 goals").c_str(), runs.match);
     print_run((name + ", count 2147483647, \"0 1\"").c_str(), runs.huge_count);
@@ -90,11 +111,12 @@ int time_windows_build(const std::filesystem::path& build, const Inputs& inputs,
                     WIFEXITED(probe) ? WEXITSTATUS(probe) : -1);
         return 1;
     }
-    const ProgramRuns windows = time_program_runs(session, inputs);
+    const ProgramRuns windows = time_wine_runs(session, inputs);
     if (!windows.match.succeeded || !windows.huge_count.succeeded || !windows.one_goal.succeeded) {
         std::printf("  not run: %s could not run the program (see above)\n", session.c_str());
         return 1;
     }
+    std::printf("best of %d runs, the inputs in turn\n", 3 * bench::runs);
     print_program_runs("napinavost.exe", windows);
     std::printf("\nown time, 10,000,000 goals less 1 goal:\n");
     std::printf("  Windows build %9.1f ms   native build %9.1f ms   Windows / native %.2fx\n\n",
