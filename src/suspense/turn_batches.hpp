@@ -50,11 +50,16 @@ struct TurnBatches {
     PackedScore waiting_turns_at = none_waiting;
     std::uint32_t latest_runs[3] = {};
     std::uint32_t goals_since_change = 0;
-    // Where the latest block changes direction; kept so that every entry read holds a number.
-    std::array<std::uint8_t, 64 + 8> change_positions{};
+    // The latest block's changes after a spare entry, kept so that every entry read holds a number.
+    std::array<std::uint8_t, 1 + 64 + 8> change_positions{};
     // A merge's offsets, with room for the corner before them and four times the score after.
     std::array<std::uint32_t, batch_room + 5> near_turns{};
     std::array<std::uint32_t, batch_room + 5> near_kept{};
+
+  private:
+    template <bool starts_up>
+    void walk_changes(std::uint64_t changes, std::uint32_t count);
+    void walk_in_steps(std::uint64_t changes, std::uint32_t count, bool starts_up);
 };
 
 }  // namespace napinavost::detail
