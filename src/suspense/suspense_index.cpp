@@ -63,7 +63,8 @@ void put(PackedScore* slot, std::uint32_t first, std::uint32_t second) {
     std::memcpy(bytes + (low_half_first ? 4 : 0), &second, sizeof second);
 }
 
-// How many bits of a word are set, where the processor may have no instruction for it.
+// How many bits of a word are set: std::popcount calls a library routine where
+// the processor has no instruction for it, as the Windows build's has not.
 std::uint32_t set_bit_count(std::uint64_t bits) {
     bits -= (bits >> 1) & 0x5555555555555555;
     bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
@@ -140,7 +141,8 @@ PackedScore store_turns(const std::uint32_t* runs, const std::uint32_t* kept, st
 // two turns after the start or after anything else have no neighbours before
 // them to be judged by and are kept.
 template <bool starts_up>
-void TurnBatches::walk_changes(std::uint64_t changes, std::uint32_t count) {
+void TurnBatches::walk_changes(std::uint64_t changes, std::uint32_t count,
+                               std::uint32_t change_count) {
     std::uint32_t first = static_cast<std::uint32_t>(score);
     std::uint32_t second = static_cast<std::uint32_t>(score >> 32);
     std::uint32_t& x_score = starts_up ? second : first;
@@ -197,13 +199,9 @@ void TurnBatches::walk_changes(std::uint64_t changes, std::uint32_t count) {
         x_unjudged = x_batch[--x_free];
         y_unjudged = y_batch[--y_free];
     } else {
-        int change_count = 0;
-        for (std::uint64_t rest = changes; rest != 0 && change_count < 4; rest &= rest - 1) {
-            ++change_count;
-        }
         if (change_count < 4) {
             // Too few changes to judge any turn by: all of them are kept.
-            for (int k = 0; k < change_count; ++k) {
+            for (std::uint32_t k = 0; k < change_count; ++k) {
                 if (k % 2 == 0) {
                     x_score += next_run();
                     x_batch[x_free++] = current_score();
@@ -380,12 +378,13 @@ void TurnBatches::add_block(std::uint64_t codes, int count) {
     constexpr std::uint32_t changes_for_steps = 16;
     // With one change, a stand-in would wait in a batch, where a point twice drops both.
     static_assert(changes_for_steps >= 2);
-    if (set_bit_count(changes) >= changes_for_steps) {
+    const std::uint32_t change_count = set_bit_count(changes);
+    if (change_count >= changes_for_steps) {
         walk_in_steps(changes, static_cast<std::uint32_t>(count), before != 0);
     } else if (before == 0) {
-        walk_changes<false>(changes, static_cast<std::uint32_t>(count));
+        walk_changes<false>(changes, static_cast<std::uint32_t>(count), change_count);
     } else {
-        walk_changes<true>(changes, static_cast<std::uint32_t>(count));
+        walk_changes<true>(changes, static_cast<std::uint32_t>(count), change_count);
     }
 }
 

@@ -58,7 +58,7 @@ struct TurnBatches {
 
   private:
     template <bool starts_up>
-    void walk_changes(std::uint64_t changes, std::uint32_t count);
+    void walk_changes(std::uint64_t changes, std::uint32_t count, std::uint32_t change_count);
     void walk_in_steps(std::uint64_t changes, std::uint32_t count, bool starts_up);
 };
 
