@@ -85,7 +85,7 @@ std::optional<std::string> write_file(const std::string& given, const TextSource
     const auto status = std::filesystem::status(target, code);
     if (std::filesystem::is_directory(status))
         return failure(given, phrase(Text::cannot_write), EISDIR);
-    if (platform::is_device(path)) {
+    if (platform::is_device(path, status)) {
         std::FILE* file = platform::open_file(path, "wb");
         if (!file) return failure(given, phrase(Text::cannot_open), errno);
         if (const int error = write_and_close(file, write_text)) {

@@ -23,8 +23,9 @@ std::filesystem::path file_path(const std::string& name);
 std::string path_name(const std::filesystem::path& path);
 
 // Whether the name stands for something that is written into rather than
-// replaced: a device, such as /dev/null or NUL, or a named pipe.
-bool is_device(const std::string& name);
+// replaced: a device, such as /dev/null or NUL, or a named pipe. `status` is
+// the name's as the file system library gives it, which suffices on POSIX.
+bool is_device(const std::string& name, const std::filesystem::file_status& status);
 
 // Opens a file with a standard mode such as "rb"; errno says why not.
 std::FILE* open_file(const std::string& name, const char* mode);

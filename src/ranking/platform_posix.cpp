@@ -15,9 +15,7 @@ std::filesystem::path file_path(const std::string& name) { return name; }
 
 std::string path_name(const std::filesystem::path& path) { return path.string(); }
 
-bool is_device(const std::string& name) {
-    std::error_code code;
-    const std::filesystem::file_status status = std::filesystem::status(name, code);
+bool is_device(const std::string&, const std::filesystem::file_status& status) {
     return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
            !std::filesystem::is_directory(status);
 }

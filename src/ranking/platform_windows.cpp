@@ -112,7 +112,7 @@ std::string path_name(const std::filesystem::path& path) { return utf8(path.nati
 // Windows keeps its devices out of the file system: NUL or CON in any folder
 // is known by the kind of handle it opens as. A name in the device namespace,
 // such as a named pipe's, is not opened here, which would use up the pipe.
-bool is_device(const std::string& name) {
+bool is_device(const std::string& name, const std::filesystem::file_status&) {
     if (name.starts_with("\\\\.\\") || name.starts_with("//./")) return true;
     const HANDLE handle =
         CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
