@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ranking/international.hpp"
-#include "ranking/load.hpp"
+#include "ranking/reading/international.hpp"
+#include "ranking/reading/load.hpp"
 #include "ranking_checks.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ranking/openfootball.hpp"
+#include "ranking/reading/openfootball.hpp"
 #include "ranking_checks.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

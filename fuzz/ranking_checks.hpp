@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ranking/chances.hpp"
-#include "ranking/csv.hpp"
-#include "ranking/exports.hpp"
-#include "ranking/groups.hpp"
-#include "ranking/ranking.hpp"
+#include "ranking/rating/chances.hpp"
+#include "ranking/rating/groups.hpp"
+#include "ranking/rating/ranking.hpp"
+#include "ranking/reading/csv.hpp"
 #include "ranking/text.hpp"
+#include "ranking/writing/exports.hpp"
 
 namespace napinavost::fuzzing {
 

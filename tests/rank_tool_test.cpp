@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "rank_tool_fixture.hpp"
-#include "ranking/csv.hpp"
+#include "ranking/reading/csv.hpp"
 
 namespace napinavost::test_support {
 namespace {

@@ -10,9 +10,9 @@ set(unit_test_sources
 # natively and for Windows alike; the pictures' tests read them back with
 # libxml2, which only the native build has.
 set(ranking_test_sources
-  csv_reader_test.cpp
-  match_readers_test.cpp
-  load_test.cpp
-  chances_test.cpp
-  ranking_test.cpp
-  flat_set_test.cpp)
+  ranking/flat_set_test.cpp
+  ranking/reading/csv_test.cpp
+  ranking/reading/match_readers_test.cpp
+  ranking/reading/load_test.cpp
+  ranking/rating/chances_test.cpp
+  ranking/rating/ranking_test.cpp)

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ranking/groups.hpp"
-#include "ranking/load.hpp"
-#include "ranking/ranking.hpp"
+#include "ranking/rating/groups.hpp"
+#include "ranking/rating/ranking.hpp"
+#include "ranking/reading/load.hpp"
 #include "ranking/texts.hpp"
 
 namespace napinavost::ranking {

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "ranking/exports.hpp"
 #include "ranking/files.hpp"
-#include "ranking/groups.hpp"
-#include "ranking/load.hpp"
 #include "ranking/options.hpp"
-#include "ranking/pictures.hpp"
 #include "ranking/platform.hpp"
-#include "ranking/ranking.hpp"
-#include "ranking/report.hpp"
-#include "ranking/suggestions.hpp"
-#include "ranking/table.hpp"
+#include "ranking/rating/groups.hpp"
+#include "ranking/rating/ranking.hpp"
+#include "ranking/rating/suggestions.hpp"
+#include "ranking/reading/load.hpp"
 #include "ranking/texts.hpp"
+#include "ranking/writing/exports.hpp"
+#include "ranking/writing/pictures.hpp"
+#include "ranking/writing/report.hpp"
+#include "ranking/writing/table.hpp"
 
 namespace napinavost::ranking {
 

@@ -1,4 +1,4 @@
-#include "ranking/exports.hpp"
+#include "ranking/writing/exports.hpp"
 
 #include <charconv>
 

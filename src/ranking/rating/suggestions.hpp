@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ranking/match_record.hpp"
-#include "ranking/ranking.hpp"
+#include "ranking/rating/ranking.hpp"
 
 namespace napinavost::ranking {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ranking/chances.hpp"
 #include "ranking/match_record.hpp"
+#include "ranking/rating/chances.hpp"
 #include "suspense/index_text.hpp"
 #include "suspense/suspense_index.hpp"
 

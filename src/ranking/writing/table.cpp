@@ -1,4 +1,4 @@
-#include "ranking/table.hpp"
+#include "ranking/writing/table.hpp"
 
 #include <algorithm>
 #include <cmath>

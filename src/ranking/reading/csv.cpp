@@ -1,4 +1,4 @@
-#include "ranking/csv.hpp"
+#include "ranking/reading/csv.hpp"
 
 #include <algorithm>
 

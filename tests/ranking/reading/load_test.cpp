@@ -1,14 +1,14 @@
 // Reading several inputs into one record per match: goal rows joined with
 // results, one-sided scores, and matches read more than once.
-#include "ranking/load.hpp"
+#include "ranking/reading/load.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ranking/ranking.hpp"
-#include "ranking/table.hpp"
+#include "ranking/rating/ranking.hpp"
+#include "ranking/writing/table.hpp"
 #include "ranking_fixtures.hpp"
 
 namespace napinavost::ranking {

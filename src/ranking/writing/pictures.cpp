@@ -1,4 +1,4 @@
-#include "ranking/pictures.hpp"
+#include "ranking/writing/pictures.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <span>
 
-#include "ranking/chances.hpp"
 #include "ranking/files.hpp"
 #include "ranking/platform.hpp"
+#include "ranking/rating/chances.hpp"
 #include "ranking/text.hpp"
 #include "ranking/texts.hpp"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ranking/groups.hpp"
 #include "ranking/match_record.hpp"
-#include "ranking/ranking.hpp"
+#include "ranking/rating/groups.hpp"
+#include "ranking/rating/ranking.hpp"
 
 namespace napinavost::ranking {
 

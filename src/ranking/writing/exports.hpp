@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ranking/files.hpp"
-#include "ranking/groups.hpp"
 #include "ranking/match_record.hpp"
-#include "ranking/ranking.hpp"
+#include "ranking/rating/groups.hpp"
+#include "ranking/rating/ranking.hpp"
 
 namespace napinavost::ranking {
 

@@ -1,4 +1,4 @@
-#include "ranking/chances.hpp"
+#include "ranking/rating/chances.hpp"
 
 #include <algorithm>
 #include <array>

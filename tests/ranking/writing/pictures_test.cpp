@@ -1,5 +1,5 @@
 // The pictures and the report, read back with a real XML parser.
-#include "ranking/pictures.hpp"
+#include "ranking/writing/pictures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ranking/chances.hpp"
-#include "ranking/report.hpp"
+#include "ranking/rating/chances.hpp"
 #include "ranking/text.hpp"
+#include "ranking/writing/report.hpp"
 #include "ranking_fixtures.hpp"
 #include "reference_hull.hpp"
 #include "xml_document.hpp"

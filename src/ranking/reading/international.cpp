@@ -1,8 +1,8 @@
-#include "ranking/international.hpp"
+#include "ranking/reading/international.hpp"
 
 #include <algorithm>
 
-#include "ranking/match_keys.hpp"
+#include "ranking/reading/match_keys.hpp"
 #include "ranking/texts.hpp"
 
 namespace napinavost::ranking {

@@ -1,4 +1,4 @@
-#include "ranking/report.hpp"
+#include "ranking/writing/report.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ranking/pictures.hpp"
-#include "ranking/table.hpp"
 #include "ranking/text.hpp"
 #include "ranking/texts.hpp"
+#include "ranking/writing/pictures.hpp"
+#include "ranking/writing/table.hpp"
 
 namespace napinavost::ranking {
 

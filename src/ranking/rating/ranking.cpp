@@ -1,4 +1,4 @@
-#include "ranking/ranking.hpp"
+#include "ranking/rating/ranking.hpp"
 
 #include <algorithm>
 #include <tuple>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ranking/match_record.hpp"
-#include "ranking/ranking.hpp"
+#include "ranking/rating/ranking.hpp"
 #include "suspense/suspense_index.hpp"
 
 namespace napinavost::ranking {

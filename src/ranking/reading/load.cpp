@@ -1,13 +1,13 @@
-#include "ranking/load.hpp"
+#include "ranking/reading/load.hpp"
 
 #include <algorithm>
 #include <tuple>
 
-#include "ranking/csv.hpp"
 #include "ranking/files.hpp"
-#include "ranking/international.hpp"
-#include "ranking/match_keys.hpp"
-#include "ranking/openfootball.hpp"
+#include "ranking/reading/csv.hpp"
+#include "ranking/reading/international.hpp"
+#include "ranking/reading/match_keys.hpp"
+#include "ranking/reading/openfootball.hpp"
 #include "ranking/texts.hpp"
 
 namespace napinavost::ranking {

@@ -1,7 +1,7 @@
 // The in-play outcome model and its measures against a reference written
 // apart from it: chances summed over every pair of goal counts, and the
 // expected step of each minute over every pair of goals in that minute.
-#include "ranking/chances.hpp"
+#include "ranking/rating/chances.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+#include "ranking/reading/csv.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ranking/csv.hpp"
 #include "ranking/text.hpp"
 
 namespace napinavost::ranking {

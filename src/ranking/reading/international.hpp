@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ranking/csv.hpp"
 #include "ranking/match_record.hpp"
+#include "ranking/reading/csv.hpp"
 
 namespace napinavost::ranking {
 

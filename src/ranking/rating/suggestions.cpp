@@ -1,4 +1,4 @@
-#include "ranking/suggestions.hpp"
+#include "ranking/rating/suggestions.hpp"
 
 #include <algorithm>
 #include <set>

@@ -1,4 +1,4 @@
-#include "ranking/ranking.hpp"
+#include "ranking/rating/ranking.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ranking/csv.hpp"
-#include "ranking/exports.hpp"
-#include "ranking/groups.hpp"
-#include "ranking/table.hpp"
+#include "ranking/rating/groups.hpp"
+#include "ranking/reading/csv.hpp"
+#include "ranking/writing/exports.hpp"
+#include "ranking/writing/table.hpp"
 #include "ranking_fixtures.hpp"
 
 namespace napinavost::ranking {

@@ -1,4 +1,4 @@
-#include "ranking/groups.hpp"
+#include "ranking/rating/groups.hpp"
 
 #include <algorithm>
 #include <unordered_map>

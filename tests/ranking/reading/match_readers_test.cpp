@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "ranking/chances.hpp"
 #include "ranking/files.hpp"
-#include "ranking/international.hpp"
-#include "ranking/openfootball.hpp"
-#include "ranking/ranking.hpp"
+#include "ranking/rating/chances.hpp"
+#include "ranking/rating/ranking.hpp"
+#include "ranking/reading/international.hpp"
+#include "ranking/reading/openfootball.hpp"
 #include "ranking_fixtures.hpp"
 
 namespace napinavost::ranking {

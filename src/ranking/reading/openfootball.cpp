@@ -1,4 +1,4 @@
-#include "ranking/openfootball.hpp"
+#include "ranking/reading/openfootball.hpp"
 
 #include <algorithm>
 #include <cstdint>
