@@ -156,12 +156,26 @@ std::optional<int> whole_number(std::string_view text) {
     return value;
 }
 
+std::string score_text(int first, int second) {
+    return std::to_string(first) + ":" + std::to_string(second);
+}
+
+void append_goal_codes(std::string& out, const MatchRecord& match) {
+    for (const Goal& goal : match.goals) out += goal.second_team ? '1' : '0';
+}
+
+std::string goal_codes(const MatchRecord& match) {
+    std::string codes;
+    codes.reserve(match.goals.size());
+    append_goal_codes(codes, match);
+    return codes;
+}
+
 void goals_from_score(MatchRecord& match, TextStore& text) {
     if (match.score1 > most_goals_from_score || match.score2 > most_goals_from_score) {
         note_invalid(match, text, "score",
-                     say(Text::score_without_list,
-                         {std::to_string(match.score1) + ":" + std::to_string(match.score2),
-                          std::to_string(most_goals_from_score)}));
+                     say(Text::score_without_list, {score_text(match.score1, match.score2),
+                                                    std::to_string(most_goals_from_score)}));
         return;
     }
     Goal goal;

@@ -160,6 +160,13 @@ bool contains_ignoring_ascii_case(std::string_view text, std::string_view part);
 // The name without the white space around it.
 std::string_view trimmed_name(std::string_view name);
 
+// A score as every output writes it: "3:2".
+std::string score_text(int first, int second);
+
+// The goal codes as the console program reads them, one digit per goal: "1100010".
+std::string goal_codes(const MatchRecord& match);
+void append_goal_codes(std::string& out, const MatchRecord& match);
+
 // How many of the goals each team scored: team1's, then team2's.
 std::pair<int, int> goals_per_team(const std::vector<Goal>& goals);
 

@@ -46,13 +46,6 @@ std::uint32_t date_number(std::string_view date) {
 
 }  // namespace
 
-std::string goal_codes(const MatchRecord& match) {
-    std::string codes;
-    codes.reserve(match.goals.size());
-    for (const Goal& goal : match.goals) codes += goal.second_team ? '1' : '0';
-    return codes;
-}
-
 float match_index(const MatchRecord& match) {
     SuspenseIndex suspense;
     return match_index(match, suspense);

@@ -33,9 +33,6 @@ bool passes(const MatchRecord& match, const Filters& filters);
 // Whether one of the filter's teams is this team.
 bool named_team(std::string_view team, const Filters& filters);
 
-// The goal codes as the console program reads them, one digit per goal: "1100010".
-std::string goal_codes(const MatchRecord& match);
-
 // The suspense index of the match's goals, by the suspense index library.
 float match_index(const MatchRecord& match);
 // The same with an index of the caller's, so that many matches share its memory.

@@ -57,9 +57,7 @@ std::string_view told_text(Told told) {
 
 void append_shootout(std::string& out, const MatchRecord& match) {
     if (match.shootout1 < 0) return;
-    append_whole(out, match.shootout1);
-    out += ':';
-    append_whole(out, match.shootout2);
+    out += score_text(match.shootout1, match.shootout2);
 }
 
 std::string json_told(Told told) {
@@ -140,7 +138,7 @@ void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
         out += ',';
         out.append(rated.text().view());
         out += ',';
-        for (const Goal& goal : match.goals) out += goal.second_team ? '1' : '0';
+        append_goal_codes(out, match);
         out += match.uncertain ? ",uncertain," : ",exact,";
         append_csv_field(out, match.competition);
         const Measures& m = rated.measures;

@@ -74,7 +74,7 @@ std::string goal_tooltip(const Goal& goal, ScorePoint after) {
     if (!goal.scorer.empty()) text += " " + std::string(goal.scorer);
     if (goal.penalty) text += phrase(Text::tooltip_penalty);
     if (goal.own_goal) text += phrase(Text::tooltip_own_goal);
-    text += " (" + std::to_string(after.first) + ":" + std::to_string(after.second) + ")";
+    text += " (" + score_text(after.first, after.second) + ")";
     return xml_text(text);
 }
 
@@ -232,8 +232,8 @@ void append_text(std::string& svg, const char* style, double x, double y, const 
 
 void draw_header(std::string& svg, const MatchRecord& match, const RatedMatch& rated,
                  const PictureLayout& layout, bool standalone) {
-    const std::string title = xml_text(match_name(match) + "  " + std::to_string(match.score1) +
-                                       ":" + std::to_string(match.score2));
+    const std::string title =
+        xml_text(match_name(match) + "  " + score_text(match.score1, match.score2));
     const std::string subtitle =
         xml_text(with_competition_and_stage(std::string(match.date), match) + ", " +
                  say(Text::picture_index, {rated.text().view()}));

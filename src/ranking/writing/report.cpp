@@ -307,7 +307,7 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         }
         page += "</td>";
         append_cell(page, competition_cell(match));
-        append_cell(page, std::to_string(match.score1) + ":" + std::to_string(match.score2));
+        append_cell(page, score_text(match.score1, match.score2));
         for (const RankKey column : rank_keys) {
             const std::optional<float> value = key_value(rated, column);
             append_cell(page, value ? index_text(*value).view() : dash);

@@ -17,10 +17,6 @@ constexpr std::string_view program = "napinavost-rank: ";
 // does not push the table past a terminal's width.
 constexpr std::size_t competition_width = 28;
 
-std::string score_text(const MatchRecord& match) {
-    return std::to_string(match.score1) + ":" + std::to_string(match.score2);
-}
-
 void pad(std::string& line, const std::string& text, std::size_t width, bool right) {
     const std::string fill(width - std::min(width, text_width(text)), ' ');
     line += right ? fill + text : text + fill;
@@ -92,7 +88,7 @@ std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
         rows.push_back({std::to_string(rated.rank), terminal_text(match.date),
-                        terminal_text(match_name(match)), score_text(match),
+                        terminal_text(match_name(match)), score_text(match.score1, match.score2),
                         std::string(rated.text().view())});
         if (key != RankKey::index) rows.back().emplace_back(index_text(rated.key).view());
         if (any_competition) {
@@ -154,7 +150,8 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
             const RatedMatch& rated = ranking.rated[*group.top];
             const MatchRecord& match = matches[rated.match];
             best = terminal_text(match.date) + "  " + terminal_text(match_name(match)) + "  " +
-                   score_text(match) + "  " + std::string(index_text(rated.key).view());
+                   score_text(match.score1, match.score2) + "  " +
+                   std::string(index_text(rated.key).view());
         }
         row.push_back(best);
     }
