@@ -1,7 +1,8 @@
 // Times napinavost-rank on synthetic international results of the published
 // data set's size (about 50,000 results rows and 48,000 goal rows) and of ten
 // times that: wall time, rows per second and peak memory against the inputs'
-// size. With --baseline PROGRAM, another build on the same files, in the same run.
+// size. With --baseline PROGRAM, another build on the same files, in the same run;
+// with --write-data DIR, only the files of the published size, into DIR.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,8 @@ struct DataSize {
     int matches_with_goals;
     int goalless;
 };
+
+constexpr DataSize published_size = {50'000, 15'000, 4'500};
 
 struct DataFiles {
     fs::path goals;
@@ -128,12 +131,16 @@ int main(int argc, char** argv) {
     std::string baseline;
     if (argc == 3 && std::string(argv[1]) == "--baseline") {
         baseline = argv[2];
+    } else if (argc == 3 && std::string(argv[1]) == "--write-data") {
+        // The data alone, for comparing what two builds make of it.
+        write_data(argv[2], "published", published_size);
+        return 0;
     } else if (argc != 1) {
-        std::fprintf(stderr, "usage: bench_rank [--baseline PROGRAM]\n");
+        std::fprintf(stderr, "usage: bench_rank [--baseline PROGRAM | --write-data DIR]\n");
         return 2;
     }
     const fs::path folder = BENCH_DATA_DIR;
-    const DataFiles published = write_data(folder, "published", {50'000, 15'000, 4'500});
+    const DataFiles published = write_data(folder, "published", published_size);
     const DataFiles tenfold = write_data(folder, "tenfold", {500'000, 150'000, 45'000});
 
     std::printf(
