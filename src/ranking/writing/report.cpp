@@ -11,6 +11,7 @@
 #include "ranking/texts.hpp"
 #include "ranking/writing/pictures.hpp"
 #include "ranking/writing/table.hpp"
+#include "ranking/writing/thumbnails.hpp"
 
 namespace napinavost::ranking {
 
