@@ -18,20 +18,17 @@ inline void PrintTo(const ScorePoint& point, std::ostream* out) {
 
 namespace test_support {
 
-using ranking::Goal;
-using ranking::MatchRecord;
-
 inline const std::string hostile = "<script>&\"'";
 
-inline MatchRecord match_of(const std::string& codes, std::string team1 = "Home",
-                            std::string team2 = "Away") {
-    MatchRecord match;
+inline ranking::MatchRecord match_of(const std::string& codes, std::string team1 = "Home",
+                                     std::string team2 = "Away") {
+    ranking::MatchRecord match;
     match.date = "2012-10-16";
     match.team1 = test_support::kept_text().name(team1);
     match.team2 = test_support::kept_text().name(team2);
     match.competition = "Test Cup";
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        Goal goal;
+        ranking::Goal goal;
         goal.second_team = codes[i] == '1';
         goal.minute = static_cast<std::uint16_t>(i + 1);
         goal.scorer = test_support::kept_text().name("Scorer " + std::to_string(i));
