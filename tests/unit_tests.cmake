@@ -15,4 +15,5 @@ set(ranking_test_sources
   ranking/reading/match_readers_test.cpp
   ranking/reading/load_test.cpp
   ranking/rating/chances_test.cpp
-  ranking/rating/ranking_test.cpp)
+  ranking/rating/ranking_test.cpp
+  ranking/writing/picture_files_test.cpp)

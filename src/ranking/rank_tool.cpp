@@ -16,7 +16,7 @@
 #include "ranking/reading/load.hpp"
 #include "ranking/texts.hpp"
 #include "ranking/writing/exports.hpp"
-#include "ranking/writing/pictures.hpp"
+#include "ranking/writing/picture_files.hpp"
 #include "ranking/writing/report.hpp"
 #include "ranking/writing/table.hpp"
 

@@ -4,11 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <span>
 
-#include "ranking/files.hpp"
-#include "ranking/platform.hpp"
 #include "ranking/rating/chances.hpp"
 #include "ranking/text.hpp"
 #include "ranking/texts.hpp"
@@ -483,130 +480,6 @@ std::string match_picture(const MatchRecord& match, const RatedMatch& rated,
     }
     svg += "</svg>";
     return svg;
-}
-
-const std::string_view thumbnail_style =
-    "td>svg{width:48px;height:48px;margin:4px;overflow:visible;display:block}"
-    "td>svg path{fill:#f4c04e;stroke:#b9831a;stroke-width:1;stroke-linejoin:round;"
-    "vector-effect:non-scaling-stroke}"
-    "td>svg path+path{fill:none;stroke:#17406b;stroke-width:1.6;stroke-linecap:round}";
-
-namespace {
-
-// Points with the second team's goals upwards, where the y axis points down:
-// "M0 0 3-3 0-3", as short as a path allows.
-void append_thumbnail_points(std::string& out, const std::vector<ScorePoint>& points) {
-    out += 'M';
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (i > 0) out += ' ';
-        out += std::to_string(points[i].first);
-        out += points[i].second > 0 ? "-" + std::to_string(points[i].second) : std::string(" 0");
-    }
-}
-
-}  // namespace
-
-void append_thumbnail(std::string& out, const MatchShape& shape) {
-    const ScorePoint end = shape.path.back();
-    const std::string side = std::to_string(std::max({end.first, end.second, 1}));
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 -";
-    out += side + " " + side + " " + side + "\"><path d=\"";
-    append_thumbnail_points(out, shape.hull);
-    out += "z\"/><path d=\"";
-    append_thumbnail_points(out, shape.path);
-    out += "\"/></svg>";
-}
-
-std::string picture_file_name(std::size_t position, const MatchRecord& match) {
-    std::string number = std::to_string(position);
-    if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
-    const std::string text =
-        std::string(match.date) + "-" + std::string(match.team1) + "-" + std::string(match.team2);
-    std::string name = number;
-    bool in_run = true;  // the "-" after the number stands for the first run
-    name += '-';
-    for (char c : text) {
-        const bool kept =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (kept) {
-            name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-            in_run = false;
-        } else if (!in_run) {
-            name += '-';
-            in_run = true;
-        }
-    }
-    // Long names stay well within what file systems allow in a name.
-    constexpr std::size_t longest = 120;
-    if (name.size() > longest) name.resize(longest);
-    while (name.back() == '-') name.pop_back();
-    return name + ".svg";
-}
-
-bool is_picture_file_name(std::string_view name) {
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    const auto digits = [&](std::string_view text) {
-        return std::all_of(text.begin(), text.end(), digit);
-    };
-    if (!name.ends_with(".svg")) return false;
-    name.remove_suffix(4);
-    const std::size_t number = name.find('-');
-    if (number == std::string_view::npos || number < 3 || !digits(name.substr(0, number))) {
-        return false;
-    }
-    name.remove_prefix(number + 1);
-    if (name.size() < 10 || !digits(name.substr(0, 4)) || name[4] != '-' ||
-        !digits(name.substr(5, 2)) || name[7] != '-' || !digits(name.substr(8, 2))) {
-        return false;
-    }
-    name.remove_prefix(10);
-    // The teams: runs of lower-case letters and digits, each after one "-".
-    while (!name.empty()) {
-        if (name.front() != '-') return false;
-        name.remove_prefix(1);
-        const std::size_t run = std::min(name.find('-'), name.size());
-        if (run == 0) return false;
-        for (char c : name.substr(0, run)) {
-            if (!(c >= 'a' && c <= 'z') && !digit(c)) return false;
-        }
-        name.remove_prefix(run);
-    }
-    return true;
-}
-
-std::optional<std::string> write_pictures(const std::string& folder, const Ranking& ranking,
-                                          const std::vector<MatchRecord>& matches,
-                                          std::size_t top) {
-    namespace fs = std::filesystem;
-    const auto failed = [](const std::string& name, Text what, const std::error_code& code) {
-        return name + ": " + std::string(phrase(what)) + " (" + code.message() + ")";
-    };
-    const fs::path place = platform::file_path(folder);
-    std::error_code code;
-    fs::create_directories(place, code);
-    if (code) return failed(folder, Text::folder_not_made, code);
-    // Pictures of an earlier run would stand beside this run's under the same numbers.
-    for (fs::directory_iterator entry(place, code), end; !code && entry != end;
-         entry.increment(code)) {
-        const fs::file_status status = entry->symlink_status(code);
-        if (code) break;
-        const std::string name = platform::path_name(entry->path().filename());
-        if ((fs::is_regular_file(status) || fs::is_symlink(status)) && is_picture_file_name(name)) {
-            fs::remove(entry->path(), code);
-            if (code)
-                return failed(platform::path_name(entry->path()), Text::old_picture_kept, code);
-        }
-    }
-    if (code) return failed(folder, Text::folder_not_read, code);
-    const std::size_t shown = shown_count(ranking, top);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const RatedMatch& rated = ranking.rated[i];
-        const MatchRecord& match = matches[rated.match];
-        const std::string path = platform::path_name(place / picture_file_name(i + 1, match));
-        const std::string picture = match_picture(match, rated, match_shape(match), true);
-        if (auto error = write_whole_file(path, picture)) return error;
-    }
-    return std::nullopt;
 }
 
 }  // namespace napinavost::ranking

@@ -10,7 +10,9 @@
 #include "ranking/text.hpp"
 #include "ranking/texts.hpp"
 #include "ranking/writing/pictures.hpp"
+#include "ranking/writing/report_assets.hpp"
 #include "ranking/writing/table.hpp"
+#include "ranking/writing/thumbnails.hpp"
 
 namespace napinavost::ranking {
 
@@ -23,116 +25,6 @@ constexpr std::string_view dash = "\xE2\x80\x93";
 // Full pictures take some 7 kB each: beyond these the table's small ones
 // keep a report of a whole data set small enough to open.
 constexpr std::size_t most_pictures = 100;
-
-// The table takes the window's whole width; the text above it stays readable.
-constexpr std::string_view page_style =
-    "body{margin:24px 16px;font:15px/1.45 sans-serif;color:#1d1b17;background:#fbf8f1}"
-    "p{max-width:1040px}"
-    "h1{font-size:26px;margin:0 0 6px}"
-    "h2{font-size:19px;margin:32px 0 10px}"
-    ".scope,.summary{margin:4px 0;color:#3b372f}"
-    "table{border-collapse:collapse;margin-top:14px;background:#fffdf8;width:100%}"
-    "th,td{padding:4px 12px;border-bottom:1px solid #e4e0d6;text-align:left;"
-    "vertical-align:middle}"
-    "th{font-size:13px;color:#6f6a60;font-weight:600}"
-    "td a{color:#17406b;text-decoration:none}td a:hover{text-decoration:underline}"
-    ".ranking i,.note i{font-style:normal;font-weight:700;color:#b9831a}"
-    ".note{font-size:13px;color:#6f6a60}"
-    ".ranking small{display:block;font-size:12px;color:#6f6a60}"
-    "figure{margin:18px 0;padding:8px;background:#fffdf8;border:1px solid #e4e0d6;"
-    "display:inline-block}"
-    "figcaption{font-size:13px;color:#6f6a60;margin-top:4px}"
-    "th button{font:inherit;color:inherit;background:none;border:0;padding:0;cursor:pointer;"
-    "text-align:inherit}"
-    "th[aria-sort=ascending]::after{content:\" \\25B4\"}"
-    "th[aria-sort=descending]::after{content:\" \\25BE\"}";
-
-// Sorts the table by a header's column when it is clicked, and the other way
-// round at the next click; empty cells stay last. The rows are sorted as an
-// array and put back in one fragment, and a column's keys are read once, so
-// that the script's own work on tens of thousands of rows stays near a
-// second. Headers become buttons only here, so that a page without scripts
-// shows no control that does nothing. Past its CDATA markers neither "<" nor
-// "&" appears, and the CDATA section keeps an XML parser from reading markup
-// in it all the same.
-constexpr std::string_view sort_script = R"(//<![CDATA[
-(function () {
-  "use strict";
-  var table = document.querySelector("table.ranking");
-  if (!table) return;
-  var body = table.tBodies[0];
-  var heads = Array.prototype.slice.call(table.tHead.rows[0].cells);
-  var rows = Array.prototype.slice.call(body.rows);
-  var positions = rows.map(function (row, i) { return i; });
-  var collator = new Intl.Collator(document.documentElement.lang, {numeric: true});
-  var keys = [];
-  var sorted = heads.findIndex(function (head) { return head.hasAttribute("aria-sort"); });
-  var direction = 1;
-
-  function value(type, cell) {
-    var text = cell.textContent.trim();
-    if (text === "" || text === "\u2013") return null;
-    if (type === "text") return text;
-    if (type === "score") {
-      var goals = text.split(":");
-      return Number(goals[0]) + Number(goals[1]);
-    }
-    var number = parseFloat(text);
-    return isNaN(number) ? null : number;
-  }
-
-  // Texts become their places in the collator's order, so that every sort
-  // compares numbers.
-  function columnKeys(column) {
-    if (keys[column]) return keys[column];
-    var type = heads[column].getAttribute("data-type");
-    var values = rows.map(function (row) { return value(type, row.cells[column]); });
-    if (type === "text") {
-      var known = positions.filter(function (i) { return values[i] !== null; });
-      known.sort(function (a, b) { return collator.compare(values[a], values[b]); });
-      var places = values.map(function () { return null; });
-      known.forEach(function (i, n) {
-        var before = known[n - 1];
-        places[i] = n === 0 ? 0 :
-            places[before] + (collator.compare(values[before], values[i]) === 0 ? 0 : 1);
-      });
-      values = places;
-    }
-    keys[column] = values;
-    return values;
-  }
-
-  function sortBy(column, order) {
-    var values = columnKeys(column);
-    var sequence = positions.slice().sort(function (a, b) {
-      var x = values[a], y = values[b];
-      if (x === null || y === null) return (x === null) - (y === null) || a - b;
-      return (x - y) * order || a - b;
-    });
-    var fragment = document.createDocumentFragment();
-    sequence.forEach(function (i) { fragment.appendChild(rows[i]); });
-    body.appendChild(fragment);
-    heads.forEach(function (head) { head.removeAttribute("aria-sort"); });
-    heads[column].setAttribute("aria-sort", order === 1 ? "ascending" : "descending");
-    sorted = column;
-    direction = order;
-  }
-
-  heads.forEach(function (head, column) {
-    var type = head.getAttribute("data-type");
-    if (!type) return;
-    var button = document.createElement("button");
-    button.type = "button";
-    while (head.firstChild) button.appendChild(head.firstChild);
-    head.appendChild(button);
-    // Numbers from the highest first, as the ranking goes; texts and ranks from the first.
-    var first = type === "number" || type === "score" ? -1 : 1;
-    head.addEventListener("click", function () {
-      sortBy(column, column === sorted ? -direction : first);
-    });
-  });
-})();
-//]]>)";
 
 std::string anchor(std::size_t position) { return "zapas-" + std::to_string(position); }
 
@@ -238,19 +130,10 @@ void append_cell(std::string& page, std::string_view text) {
     page += "</td>";
 }
 
-}  // namespace
-
-std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& matches,
-                        const ReportScope& scope) {
-    const std::size_t shown = shown_count(ranking, scope.top);
-    const std::size_t pictured = std::min(shown, most_pictures);
-    const std::vector<Column> columns = table_columns();
-    const RankKey key = ranking.summary.key;
-    const std::size_t key_column = static_cast<std::size_t>(
-        std::ranges::find(columns, key_label(key), &Column::label) - columns.begin());
-
-    const std::string title(phrase(Text::report_title));
-    std::string page = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"";
+// The head, with the whole page's style: the page carries everything it shows.
+void append_head(std::string& page, const std::string& title, const std::vector<Column>& columns,
+                 std::size_t key_column) {
+    page += "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"";
     page += language() == Language::sk ? "sk" : "en";
     page +=
         "\">\n<head>\n"
@@ -258,19 +141,22 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
         "<title>" +
         title + "</title>\n<style>";
-    page.reserve(shown * 320 + pictured * 12000);
-    page += page_style;
+    page += report_style;
     page += table_style(columns, key_column);
     page += thumbnail_style;
     page += picture_style;
-    page += "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
+    page += "</style>\n</head>\n";
+}
+
+// The title, what was rated and the summary.
+void append_introduction(std::string& page, const std::string& title, const Ranking& ranking,
+                         const std::vector<MatchRecord>& matches, const ReportScope& scope) {
+    page += "<body>\n<h1>" + title + "</h1>\n";
     page += "<p class=\"scope\">" + scope_text(ranking, matches, scope) + "</p>\n";
     page += "<p class=\"summary\">" + xml_text(summary_text(ranking.summary, true)) + ".</p>\n";
+}
 
-    if (shown == 0) {
-        page += "<p>" + std::string(phrase(Text::no_rated_match)) + "</p>\n</body>\n</html>\n";
-        return page;
-    }
+void append_table_head(std::string& page, const std::vector<Column>& columns) {
     page += "<h2>" + std::string(phrase(Text::heading_ranking)) +
             "</h2>\n<table class=\"ranking\">\n<thead><tr>";
     // The rank's order is the page's own: the ranking's key, highest first.
@@ -284,39 +170,50 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         page += column.label;
         page += "</th>";
     }
-    page += "</tr></thead>\n<tbody>\n";
+    page += "</tr></thead>\n";
+}
+
+// A match's row, the `position`th of the table; its shape, for a picture below.
+MatchShape append_row(std::string& page, const RatedMatch& rated, const MatchRecord& match,
+                      std::size_t position, bool pictured) {
+    page += "<tr>";
+    append_cell(page, std::to_string(rated.rank));
+    append_cell(page, xml_text(match.date));
+    // Only the rows with a picture below link to one.
+    page += "<td>";
+    if (pictured) page += "<a href=\"#" + anchor(position) + "\">";
+    page += xml_text(match_name(match));
+    if (pictured) page += "</a>";
+    // The mark is said once, under the table: thousands of rows would repeat it.
+    if (match.uncertain) page += " <i>?</i>";
+    page += "</td>";
+    append_cell(page, competition_cell(match));
+    append_cell(page, score_text(match.score1, match.score2));
+    for (const RankKey column : rank_keys) {
+        const std::optional<float> value = key_value(rated, column);
+        append_cell(page, value ? index_text(*value).view() : dash);
+    }
+    append_cell(page, std::to_string(rated.measures.lead_changes));
+    page += "<td>";
+    MatchShape shape = match_shape(match);
+    append_thumbnail(page, shape);
+    page += "</td></tr>\n";
+    return shape;
+}
+
+// The table's rows; the first rows' shapes, which are drawn again in full below the table.
+std::vector<MatchShape> append_rows(std::string& page, const Ranking& ranking,
+                                    const std::vector<MatchRecord>& matches, std::size_t shown,
+                                    std::size_t pictured) {
+    page += "<tbody>\n";
     bool any_uncertain = false;
-    // The first rows' shapes are drawn again in full below the table.
     std::vector<MatchShape> shapes;
     shapes.reserve(pictured);
     for (std::size_t i = 0; i < shown; ++i) {
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
-        page += "<tr>";
-        append_cell(page, std::to_string(rated.rank));
-        append_cell(page, xml_text(match.date));
-        // Only the rows with a picture below link to one.
-        page += "<td>";
-        if (i < pictured) page += "<a href=\"#" + anchor(i + 1) + "\">";
-        page += xml_text(match_name(match));
-        if (i < pictured) page += "</a>";
-        // The mark is said once, under the table: thousands of rows would repeat it.
-        if (match.uncertain) {
-            page += " <i>?</i>";
-            any_uncertain = true;
-        }
-        page += "</td>";
-        append_cell(page, competition_cell(match));
-        append_cell(page, score_text(match.score1, match.score2));
-        for (const RankKey column : rank_keys) {
-            const std::optional<float> value = key_value(rated, column);
-            append_cell(page, value ? index_text(*value).view() : dash);
-        }
-        append_cell(page, std::to_string(rated.measures.lead_changes));
-        page += "<td>";
-        MatchShape shape = match_shape(match);
-        append_thumbnail(page, shape);
-        page += "</td></tr>\n";
+        MatchShape shape = append_row(page, rated, match, i + 1, i < pictured);
+        any_uncertain = any_uncertain || match.uncertain;
         if (i < pictured) shapes.push_back(std::move(shape));
     }
     page += "</tbody>\n</table>\n";
@@ -324,6 +221,14 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         page +=
             "<p class=\"note\"><i>?</i> " + std::string(phrase(Text::order_uncertain)) + "</p>\n";
     }
+    return shapes;
+}
+
+// The first rows' pictures in full, each where its row links to.
+void append_pictures(std::string& page, const Ranking& ranking,
+                     const std::vector<MatchRecord>& matches, const std::vector<MatchShape>& shapes,
+                     std::size_t shown) {
+    const std::size_t pictured = shapes.size();
     page += "<h2>" + std::string(phrase(Text::heading_matches)) + "</h2>\n";
     if (pictured < shown) {
         page += "<p>" + say(Text::pictures_note, {std::to_string(pictured)}) + "</p>\n";
@@ -336,9 +241,40 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
                 std::to_string(rated.rank) + ". " + xml_text(caption(match)) +
                 "</figcaption></figure>\n";
     }
-    page += "<script>";
-    page += sort_script;
-    page += "</script>\n</body>\n</html>\n";
+}
+
+// The CDATA section keeps an XML parser from reading markup in the script.
+void append_script(std::string& page) {
+    page += "<script>//<![CDATA[\n";
+    page += report_script;
+    page += "//]]></script>\n";
+}
+
+}  // namespace
+
+std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& matches,
+                        const ReportScope& scope) {
+    const std::size_t shown = shown_count(ranking, scope.top);
+    const std::size_t pictured = std::min(shown, most_pictures);
+    const std::vector<Column> columns = table_columns();
+    const RankKey key = ranking.summary.key;
+    const std::size_t key_column = static_cast<std::size_t>(
+        std::ranges::find(columns, key_label(key), &Column::label) - columns.begin());
+
+    const std::string title(phrase(Text::report_title));
+    std::string page;
+    page.reserve(shown * 320 + pictured * 12000);
+    append_head(page, title, columns, key_column);
+    append_introduction(page, title, ranking, matches, scope);
+    if (shown == 0) {
+        page += "<p>" + std::string(phrase(Text::no_rated_match)) + "</p>\n</body>\n</html>\n";
+        return page;
+    }
+    append_table_head(page, columns);
+    const std::vector<MatchShape> shapes = append_rows(page, ranking, matches, shown, pictured);
+    append_pictures(page, ranking, matches, shapes, shown);
+    append_script(page);
+    page += "</body>\n</html>\n";
     return page;
 }
 

@@ -1,0 +1,111 @@
+#include "ranking/writing/picture_files.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "ranking/files.hpp"
+#include "ranking/platform.hpp"
+#include "ranking/texts.hpp"
+#include "ranking/writing/pictures.hpp"
+
+namespace napinavost::ranking {
+
+std::string picture_file_name(std::size_t position, const MatchRecord& match) {
+    std::string number = std::to_string(position);
+    if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+    const std::string text =
+        std::string(match.date) + "-" + std::string(match.team1) + "-" + std::string(match.team2);
+    std::string name = number;
+    bool in_run = true;  // the "-" after the number stands for the first run
+    name += '-';
+    for (char c : text) {
+        const bool kept =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (kept) {
+            name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            in_run = false;
+        } else if (!in_run) {
+            name += '-';
+            in_run = true;
+        }
+    }
+    // Long names stay well within what file systems allow in a name.
+    constexpr std::size_t longest = 120;
+    if (name.size() > longest) name.resize(longest);
+    while (name.back() == '-') name.pop_back();
+    return name + ".svg";
+}
+
+namespace {
+
+// Whether a file's name is of that pattern: three digits or more, a date,
+// the teams' letters and digits, ".svg".
+bool is_picture_file_name(std::string_view name) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto digits = [&](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), digit);
+    };
+    if (!name.ends_with(".svg")) return false;
+    name.remove_suffix(4);
+    const std::size_t number = name.find('-');
+    if (number == std::string_view::npos || number < 3 || !digits(name.substr(0, number))) {
+        return false;
+    }
+    name.remove_prefix(number + 1);
+    if (name.size() < 10 || !digits(name.substr(0, 4)) || name[4] != '-' ||
+        !digits(name.substr(5, 2)) || name[7] != '-' || !digits(name.substr(8, 2))) {
+        return false;
+    }
+    name.remove_prefix(10);
+    // The teams: runs of lower-case letters and digits, each after one "-".
+    while (!name.empty()) {
+        if (name.front() != '-') return false;
+        name.remove_prefix(1);
+        const std::size_t run = std::min(name.find('-'), name.size());
+        if (run == 0) return false;
+        for (char c : name.substr(0, run)) {
+            if (!(c >= 'a' && c <= 'z') && !digit(c)) return false;
+        }
+        name.remove_prefix(run);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> write_pictures(const std::string& folder, const Ranking& ranking,
+                                          const std::vector<MatchRecord>& matches,
+                                          std::size_t top) {
+    namespace fs = std::filesystem;
+    const auto failed = [](const std::string& name, Text what, const std::error_code& code) {
+        return name + ": " + std::string(phrase(what)) + " (" + code.message() + ")";
+    };
+    const fs::path place = platform::file_path(folder);
+    std::error_code code;
+    fs::create_directories(place, code);
+    if (code) return failed(folder, Text::folder_not_made, code);
+    // Pictures of an earlier run would stand beside this run's under the same numbers.
+    for (fs::directory_iterator entry(place, code), end; !code && entry != end;
+         entry.increment(code)) {
+        const fs::file_status status = entry->symlink_status(code);
+        if (code) break;
+        const std::string name = platform::path_name(entry->path().filename());
+        if ((fs::is_regular_file(status) || fs::is_symlink(status)) && is_picture_file_name(name)) {
+            fs::remove(entry->path(), code);
+            if (code)
+                return failed(platform::path_name(entry->path()), Text::old_picture_kept, code);
+        }
+    }
+    if (code) return failed(folder, Text::folder_not_read, code);
+    const std::size_t shown = shown_count(ranking, top);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const RatedMatch& rated = ranking.rated[i];
+        const MatchRecord& match = matches[rated.match];
+        const std::string path = platform::path_name(place / picture_file_name(i + 1, match));
+        const std::string picture = match_picture(match, rated, match_shape(match), true);
+        if (auto error = write_whole_file(path, picture)) return error;
+    }
+    return std::nullopt;
+}
+
+}  // namespace napinavost::ranking

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ranking/match_record.hpp"
+#include "ranking/rating/ranking.hpp"
+
+namespace napinavost::ranking {
+
+// "001-2012-10-16-germany-sweden.svg": the position in the table with three
+// digits or more, then the date and both teams with ASCII letters and digits
+// kept (lower case) and every other run of bytes turned into one "-".
+std::string picture_file_name(std::size_t position, const MatchRecord& match);
+
+// Draws each match of the table into `folder`, made where needed, after
+// removing the pictures of that pattern that an earlier run left there and
+// nothing else. An error message naming the file, or nothing.
+std::optional<std::string> write_pictures(const std::string& folder, const Ranking& ranking,
+                                          const std::vector<MatchRecord>& matches, std::size_t top);
+
+}  // namespace napinavost::ranking
