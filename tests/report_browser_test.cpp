@@ -8,11 +8,13 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "child_process.hpp"
@@ -33,8 +35,14 @@ constexpr unsigned char hull_red = 0xf4, hull_green = 0xc0, hull_blue = 0x4e;
 class ReportInBrowser : public testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_FALSE(chromium.empty()) << "chromium is not installed: scripts/setup tests "
-                                          "installs it, and this test needs it";
+        // A missing browser is a missing install step under CI, and a skip by hand.
+        if (chromium.empty()) {
+            const char* const ci = std::getenv("CI");
+            ASSERT_FALSE(ci != nullptr && std::string_view(ci) == "true")
+                << "chromium is not installed: scripts/setup tests installs it (CI=true: a "
+                   "missing tool fails)";
+            GTEST_SKIP() << "chromium is not installed: scripts/setup tests installs it";
+        }
         ASSERT_EQ(access(chromium.c_str(), X_OK), 0) << chromium << " cannot be run";
         folder = fs::temp_directory_path() / ("napinavost-browser-" + std::to_string(getpid()));
         fs::remove_all(folder);
