@@ -314,9 +314,15 @@ std::optional<std::string> standard_input_once(const Call& call) {
 // What the options ask for together, once each has been read; the first rule
 // broken, in this order, is the one reported.
 constexpr Rule rules_together[] = {
-    needs_a_match_file,      year_or_dates,           from_before_to, head_to_head_of_two_teams,
-    min_matches_with_groups, groups_without_pictures, outputs_apart,  outputs_not_over_inputs,
-    standard_input_once,
+    needs_a_match_file,         // a file of matches among the inputs
+    year_or_dates,              // --year, or --from and --to
+    from_before_to,             // dates in their order
+    head_to_head_of_two_teams,  // two teams to meet
+    min_matches_with_groups,    // --min-matches only with --per
+    groups_without_pictures,    // no pictures of groups
+    outputs_apart,              // each export to a file of its own
+    outputs_not_over_inputs,    // no export over the data it reads
+    standard_input_once,        // standard input read once
 };
 
 }  // namespace
