@@ -12,10 +12,6 @@ namespace napinavost::ranking {
 // valid UTF-8, replacing every byte that does not belong to a sequence with
 // U+FFFD, so that no reader of the output ever fails on it.
 
-// How many bytes the UTF-8 sequence at the front of `text` takes, or 0 when
-// it is not one (or not a character XML allows: U+FFFE, U+FFFF).
-std::size_t utf8_length(std::string_view text);
-
 // Characters of UTF-8 text: every byte that does not continue a sequence.
 std::size_t text_width(std::string_view text);
 
