@@ -56,64 +56,19 @@ TEST_F(RankTool, UsageErrorsExitWithTwoAndAShortUsageLine) {
         std::vector<std::string> arguments;
         std::string message;
     };
+    // The whole table of wrong calls is read in process (ranking/options_test.cpp);
+    // these show that each kind of message reaches the user with its usage line.
     const std::vector<Case> cases = {
         {{}, "chyba SUBOR so zapasmi"},
         {{"--bogus", file}, "neznama volba: --bogus"},
+        {{"--tpo", "5", file}, "neznama volba: --tpo; mysleli ste --top?"},
         {{"--top", "many", file}, "--top: cakam cele cislo 0 alebo vacsie, nie many"},
-        {{"--top", "-1", file}, "--top: cakam cele cislo 0 alebo vacsie, nie -1"},
-        {{"--from", "2020-13-01", file},
-         "--from: datum ma tvar RRRR-MM-DD, RRRR-MM alebo RRRR a "
-         "musi existovat v kalendari, nie 2020-13-01"},
-        {{"--from", "2022-02-30", file},
-         "--from: datum ma tvar RRRR-MM-DD, RRRR-MM alebo RRRR a "
-         "musi existovat v kalendari, nie 2022-02-30"},
-        {{"--to", "2023-02-29", file},
-         "--to: datum ma tvar RRRR-MM-DD, RRRR-MM alebo RRRR a "
-         "musi existovat v kalendari, nie 2023-02-29"},
-        {{"--to", "2023-13", file}, "--to: datum ma tvar"},
-        {{"--to", "23", file}, "--to: datum ma tvar"},
-        {{"--to", "yesterday", file}, "--to: datum ma tvar"},
-        {{"--year", "2024-01", file}, "--year: cakam rok RRRR, nie 2024-01"},
         {{"--year", "2024", "--from", "2023", file}, "--year a --from sa nedaju zadat spolu"},
-        {{"--to", "2023-06", "--year", "2024", file}, "--year a --to sa nedaju zadat spolu"},
-        {{"--from", "2024-03", "--to", "2024-02", file},
-         "--from 2024-03-01 je neskor ako --to 2024-02-29"},
-        {{"--head-to-head", "--team", "Germany", file},
-         "--head-to-head potrebuje aspon dva timy z --team"},
-        {{"--head-to-head", "--team", "Germany", "--team", " GERMANY", file},
-         "--head-to-head potrebuje aspon dva timy z --team"},
-        {{"--min-matches", "3", file}, "--min-matches pocita zapasy skupiny z --per"},
-        {{"--per", "country", file}, "--per: cakam team, competition alebo year, nie country"},
-        {{"--per", "team", "--html", path("r.html"), file},
-         "--per dava skupiny, nie zapasy: --html kresli zapasy"},
-        {{"--per", "year", "--svg", path("pictures"), file},
-         "--per dava skupiny, nie zapasy: --svg kresli zapasy"},
-        {{"--min-goals", "two", file}, "--min-goals: cakam cele cislo 0 alebo vacsie, nie two"},
-        {{"--min-matches=-5", file}, "--min-matches: cakam cele cislo 0 alebo vacsie, nie -5"},
-        {{"--lang", "de", file}, "--lang: cakam en alebo sk, nie de"},
-        {{"--from", "2023-01-01", "--to", "2022-01-01", file},
-         "--from 2023-01-01 je neskor ako --to 2022-01-01"},
-        {{"--csv", "-", "--json", "-", file}, "--csv a --json nemozu ist oba na standardny vystup"},
-        {{"--html", "-", "--json", "-", file},
-         "--json a --html nemozu ist oba na standardny vystup"},
-        {{"--csv", path("x.csv"), "--json", path("x.csv"), file},
-         "--csv a --json mieria na ten isty subor " + path("x.csv")},
         {{"--csv", path("x.csv"), "--html", path("sub/../x.csv"), file},
          "--csv a --html mieria na ten isty subor " + path("sub/../x.csv")},
-        {{"--svg", "-", file}, "--svg: cakam priecinok, nie -"},
         {{"-", "--results", "-"}, "standardny vstup (-) sa da citat len raz"},
         {{file, "--top"}, "--top: chyba N"},
-        {{file, "--team"}, "--team: chyba MENO"},
-        {{"--verbose=yes", file}, "--verbose: volba nema hodnotu"},
-        {{"--csv", path("a.csv"), "--csv=" + path("b.csv"), file},
-         "--csv: volba je zadana viackrat"},
-        {{"--results", file}, "chyba SUBOR so zapasmi"},
-        {{"--csv=", file}, "--csv: prazdna hodnota, cakam SUBOR"},
-        {{"--svg", "", file}, "--svg: prazdna hodnota, cakam PRIECINOK"},
-        {{"--team", " \t", file}, "--team: prazdna hodnota, cakam MENO"},
         {{file, "--json", file}, "--json by prepisal vstupny subor " + file},
-        {{"--by", "drama", file},
-         "--by: cakam index, suspense, surprise alebo comeback, nie drama"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

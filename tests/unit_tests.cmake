@@ -10,10 +10,14 @@ set(unit_test_sources
 # natively and for Windows alike; the pictures' tests read them back with
 # libxml2, which only the native build has.
 set(ranking_test_sources
+  ranking/files_test.cpp
   ranking/flat_set_test.cpp
+  ranking/options_test.cpp
+  ranking/text_test.cpp
   ranking/reading/csv_test.cpp
   ranking/reading/match_readers_test.cpp
   ranking/reading/load_test.cpp
   ranking/rating/chances_test.cpp
   ranking/rating/ranking_test.cpp
+  ranking/rating/suggestions_test.cpp
   ranking/writing/picture_files_test.cpp)

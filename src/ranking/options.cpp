@@ -1,9 +1,11 @@
 #include "ranking/options.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "ranking/files.hpp"
+#include "ranking/text.hpp"
 
 namespace napinavost::ranking {
 
@@ -168,10 +170,10 @@ constexpr OptionDeclaration option_declarations[] = {
          return std::nullopt;
      }},
     {"", "--html", Text::value_file, Text::help_html, set_text<&Options::html>},
+    // The language is taken before the rest is read (language_option); here it is only checked.
     {"", "--lang", Text::value_language, Text::help_lang,
-     [](Options& o, const std::string& v) -> std::optional<std::string> {
-         o.language = language_named(v);
-         if (!o.language) return say(Text::bad_language, {v});
+     [](Options&, const std::string& v) -> std::optional<std::string> {
+         if (!language_named(v)) return say(Text::bad_language, {v});
          return std::nullopt;
      }},
     {"-v", "--verbose", flag, Text::help_verbose, set_flag<&Options::verbose>},
@@ -188,45 +190,92 @@ const OptionDeclaration* find_option(std::string_view name) {
     return nullptr;
 }
 
-// What the options ask for together, once each has been read.
-std::optional<std::string> check_together(const Options& options,
-                                          const std::vector<const OptionDeclaration*>& given) {
-    const auto was_given = [&](std::string_view name) {
+// The message for a name that is no option, with the option it comes closest
+// to, if any is close.
+std::string unknown_option(const std::string& name) {
+    std::vector<std::string_view> names;
+    for (const OptionDeclaration& option : option_declarations) names.push_back(option.long_name);
+    const std::vector<std::string_view> closest =
+        closest_names(name, names, Closeness::whole_name, 1);
+    if (closest.empty()) return say(Text::unknown_option, {name});
+    return say(Text::unknown_option_closest, {name, closest.front()});
+}
+
+// The options as read, and which of them were given.
+struct Call {
+    const Options& options;
+    const std::vector<const OptionDeclaration*>& given;
+
+    bool was_given(std::string_view name) const {
         return std::any_of(given.begin(), given.end(), [&](const OptionDeclaration* option) {
             return option->long_name == name;
         });
-    };
-    const bool any_match_file = std::any_of(options.inputs.begin(), options.inputs.end(),
-                                            [](const Input& input) { return !input.results; });
-    if (!any_match_file) return say(Text::no_match_file);
-    if (was_given("--year")) {
-        for (const char* other : {"--from", "--to"}) {
-            if (was_given(other)) return say(Text::year_with_dates, {other});
-        }
     }
-    const Filters& filters = options.filters;
+};
+
+// A rule for options together: the message when the call breaks it.
+using Rule = std::optional<std::string> (*)(const Call&);
+
+std::optional<std::string> needs_a_match_file(const Call& call) {
+    const std::vector<Input>& inputs = call.options.inputs;
+    const bool any = std::any_of(inputs.begin(), inputs.end(),
+                                 [](const Input& input) { return !input.results; });
+    if (!any) return say(Text::no_match_file);
+    return std::nullopt;
+}
+
+std::optional<std::string> year_or_dates(const Call& call) {
+    if (!call.was_given("--year")) return std::nullopt;
+    for (const char* other : {"--from", "--to"}) {
+        if (call.was_given(other)) return say(Text::year_with_dates, {other});
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> from_before_to(const Call& call) {
+    const Filters& filters = call.options.filters;
     if (!filters.from.empty() && !filters.to.empty() && filters.from > filters.to) {
         return say(Text::from_after_to, {filters.from, filters.to});
     }
-    if (filters.head_to_head) {
-        std::vector<std::string> distinct;
-        for (const std::string& team : filters.teams) distinct.push_back(ascii_folded(team));
-        std::sort(distinct.begin(), distinct.end());
-        if (std::unique(distinct.begin(), distinct.end()) - distinct.begin() < 2) {
-            return say(Text::head_to_head_needs_teams);
-        }
+    return std::nullopt;
+}
+
+std::optional<std::string> head_to_head_of_two_teams(const Call& call) {
+    const Filters& filters = call.options.filters;
+    if (!filters.head_to_head) return std::nullopt;
+    std::vector<std::string> distinct;
+    for (const std::string& team : filters.teams) distinct.push_back(ascii_folded(team));
+    std::sort(distinct.begin(), distinct.end());
+    if (std::unique(distinct.begin(), distinct.end()) - distinct.begin() < 2) {
+        return say(Text::head_to_head_needs_teams);
     }
-    if (options.min_matches && options.per == Grouping::none) {
+    return std::nullopt;
+}
+
+std::optional<std::string> min_matches_with_groups(const Call& call) {
+    if (call.options.min_matches && call.options.per == Grouping::none) {
         return say(Text::min_matches_without_per);
     }
-    if (options.per != Grouping::none) {
-        if (!options.svg.empty()) return say(Text::per_without_pictures, {"--svg"});
-        if (!options.html.empty()) return say(Text::per_without_pictures, {"--html"});
-    }
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--csv", &options.csv}, {"--json", &options.json}, {"--html", &options.html}};
-    for (std::size_t i = 0; i < std::size(outputs); ++i) {
-        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+    return std::nullopt;
+}
+
+std::optional<std::string> groups_without_pictures(const Call& call) {
+    const Options& options = call.options;
+    if (options.per == Grouping::none) return std::nullopt;
+    if (!options.svg.empty()) return say(Text::per_without_pictures, {"--svg"});
+    if (!options.html.empty()) return say(Text::per_without_pictures, {"--html"});
+    return std::nullopt;
+}
+
+// The files written of a single text, by their options.
+std::array<std::pair<const char*, const std::string*>, 3> text_outputs(const Options& options) {
+    return {{{"--csv", &options.csv}, {"--json", &options.json}, {"--html", &options.html}}};
+}
+
+std::optional<std::string> outputs_apart(const Call& call) {
+    const auto outputs = text_outputs(call.options);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
             const std::string& a = *outputs[i].second;
             const std::string& b = *outputs[j].second;
             if (a.empty() || b.empty()) continue;
@@ -238,20 +287,43 @@ std::optional<std::string> check_together(const Options& options,
             }
         }
     }
-    // An export over a file it reads would lose the data to its own result.
-    for (const Input& input : options.inputs) {
+    return std::nullopt;
+}
+
+// An export over a file it reads would lose the data to its own result.
+std::optional<std::string> outputs_not_over_inputs(const Call& call) {
+    for (const Input& input : call.options.inputs) {
         if (input.path == "-") continue;
-        for (const auto& [option, path] : outputs) {
+        for (const auto& [option, path] : text_outputs(call.options)) {
             if (!path->empty() && *path != "-" && written_file(*path) == written_file(input.path)) {
                 return say(Text::output_over_input, {option, input.path});
             }
         }
     }
-    const auto from_input = std::count_if(options.inputs.begin(), options.inputs.end(),
+    return std::nullopt;
+}
+
+std::optional<std::string> standard_input_once(const Call& call) {
+    const std::vector<Input>& inputs = call.options.inputs;
+    const auto from_input = std::count_if(inputs.begin(), inputs.end(),
                                           [](const Input& input) { return input.path == "-"; });
     if (from_input > 1) return say(Text::standard_input_twice);
     return std::nullopt;
 }
+
+// What the options ask for together, once each has been read; the first rule
+// broken, in this order, is the one reported.
+constexpr Rule rules_together[] = {
+    needs_a_match_file,         // a file of matches among the inputs
+    year_or_dates,              // --year, or --from and --to
+    from_before_to,             // dates in their order
+    head_to_head_of_two_teams,  // two teams to meet
+    min_matches_with_groups,    // --min-matches only with --per
+    groups_without_pictures,    // no pictures of groups
+    outputs_apart,              // each export to a file of its own
+    outputs_not_over_inputs,    // no export over the data it reads
+    standard_input_once,        // standard input read once
+};
 
 }  // namespace
 
@@ -271,7 +343,7 @@ std::optional<std::string> parse_options(std::span<const char* const> arguments,
         const std::size_t equals = argument.starts_with("--") ? argument.find('=') : argument.npos;
         const std::string name = argument.substr(0, equals);
         const OptionDeclaration* option = find_option(name);
-        if (!option) return say(Text::unknown_option, {name});
+        if (!option) return unknown_option(name);
         const bool takes_value = option->value != flag;
         std::string value;
         if (!takes_value) {
@@ -295,7 +367,11 @@ std::optional<std::string> parse_options(std::span<const char* const> arguments,
         if (auto error = option->set(options, value)) return error;
     }
     if (options.help || options.version) return std::nullopt;
-    return check_together(options, given);
+    const Call call{options, given};
+    for (const Rule rule : rules_together) {
+        if (auto error = rule(call)) return error;
+    }
+    return std::nullopt;
 }
 
 std::optional<Language> language_option(std::span<const char* const> arguments) {

@@ -21,7 +21,6 @@ struct Options {
     Grouping per = Grouping::none;
     std::optional<std::size_t> min_matches;  // groups smaller than this are not shown
     std::size_t top = 20;                    // 0 for all
-    std::optional<Language> language;
     std::string csv;
     std::string json;
     std::string svg;

@@ -120,7 +120,7 @@ int run_rank(int argc, const char* const* argv) {
         return exit_done;
     }
     if (options.version) {
-        platform::write_text(stdout, "napinavost-rank 1.0\n");
+        platform::write_text(stdout, "napinavost-rank " NAPINAVOST_VERSION "\n");
         return exit_done;
     }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <tuple>
+
+#include "ranking/match_record.hpp"
 
 namespace napinavost::ranking {
 
@@ -18,27 +21,8 @@ bool plain_ascii(std::string_view text) {
     });
 }
 
-// Walks the text sequence by sequence; `keep` says whether a whole sequence
-// stays, and anything else becomes U+FFFD a byte at a time.
-template <typename Keep>
-std::string repaired(std::string_view text, Keep keep) {
-    std::string out;
-    out.reserve(text.size());
-    while (!text.empty()) {
-        const std::size_t length = utf8_length(text);
-        if (length == 0 || !keep(text.substr(0, length))) {
-            out += replacement;
-            text.remove_prefix(1);
-            continue;
-        }
-        out.append(text.substr(0, length));
-        text.remove_prefix(length);
-    }
-    return out;
-}
-
-}  // namespace
-
+// How many bytes the UTF-8 sequence at the front of `text` takes, or 0 when
+// it is not one (or not a character XML allows: U+FFFE, U+FFFF).
 std::size_t utf8_length(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
@@ -67,6 +51,51 @@ std::size_t utf8_length(std::string_view text) {
     const bool not_a_character = code == 0xFFFE || code == 0xFFFF || code > 0x10FFFF;
     return overlong || surrogate || not_a_character ? 0 : length;
 }
+
+// Walks the text sequence by sequence; `keep` says whether a whole sequence
+// stays, and anything else becomes U+FFFD a byte at a time.
+template <typename Keep>
+std::string repaired(std::string_view text, Keep keep) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t length = utf8_length(text);
+        if (length == 0 || !keep(text.substr(0, length))) {
+            out += replacement;
+            text.remove_prefix(1);
+            continue;
+        }
+        out.append(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
+// The fewest single characters to insert, remove or replace that turn `wanted`
+// into the whole of `name`, or, with `within`, into the part of `name` it
+// comes closest to; with `swaps`, two neighbouring characters swapped are one
+// change too.
+std::size_t distance(std::string_view wanted, std::string_view name, bool within, bool swaps) {
+    std::vector<std::size_t> before(name.size() + 1);
+    std::vector<std::size_t> row(name.size() + 1);
+    std::vector<std::size_t> next(name.size() + 1);
+    for (std::size_t j = 0; j <= name.size(); ++j) row[j] = within ? 0 : j;
+    for (std::size_t i = 1; i <= wanted.size(); ++i) {
+        next[0] = i;
+        for (std::size_t j = 1; j <= name.size(); ++j) {
+            const std::size_t replace = row[j - 1] + (wanted[i - 1] != name[j - 1]);
+            next[j] = std::min({row[j] + 1, next[j - 1] + 1, replace});
+            const bool swapped =
+                i > 1 && j > 1 && wanted[i - 1] == name[j - 2] && wanted[i - 2] == name[j - 1];
+            if (swaps && swapped) next[j] = std::min(next[j], before[j - 2] + 1);
+        }
+        std::swap(before, row);
+        std::swap(row, next);
+    }
+    return within ? *std::min_element(row.begin(), row.end()) : row.back();
+}
+
+}  // namespace
 
 std::size_t text_width(std::string_view text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
@@ -157,6 +186,34 @@ void append_csv_field(std::string& out, std::string_view field) {
 std::string json_string(std::string_view text) {
     return nlohmann::json(std::string(text))
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::vector<std::string_view> closest_names(std::string_view wanted,
+                                            const std::vector<std::string_view>& names,
+                                            Closeness closeness, std::size_t most) {
+    const std::size_t allowed = std::max<std::size_t>(1, wanted.size() / 3);
+    // A name too short to hold the wanted one within the allowed changes is
+    // not worth its table; nor is a wanted name longer than any name.
+    constexpr std::size_t longest_name = 80;
+    if (wanted.size() > longest_name) return {};
+    const bool within = closeness == Closeness::within_name;
+    const std::string folded = ascii_folded(wanted);
+    std::vector<std::tuple<std::size_t, std::size_t, std::string_view>> near;
+    for (const std::string_view name : names) {
+        if (name.size() + allowed < wanted.size()) continue;
+        const std::string folded_name = ascii_folded(name);
+        const std::size_t changes = distance(folded, folded_name, within, !within);
+        if (changes > allowed) continue;
+        const std::size_t length_apart =
+            std::max(name.size(), wanted.size()) - std::min(name.size(), wanted.size());
+        near.emplace_back(
+            changes, within ? distance(folded, folded_name, false, false) : length_apart, name);
+    }
+    std::sort(near.begin(), near.end());
+    std::vector<std::string_view> closest;
+    for (std::size_t i = 0; i < near.size() && i < most; ++i)
+        closest.push_back(std::get<2>(near[i]));
+    return closest;
 }
 
 }  // namespace napinavost::ranking

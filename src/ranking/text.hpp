@@ -1,18 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace napinavost::ranking {
 
 // Text from the data is shown and written in several forms; each keeps it
 // valid UTF-8, replacing every byte that does not belong to a sequence with
 // U+FFFD, so that no reader of the output ever fails on it.
-
-// How many bytes the UTF-8 sequence at the front of `text` takes, or 0 when
-// it is not one (or not a character XML allows: U+FFFE, U+FFFF).
-std::size_t utf8_length(std::string_view text);
 
 // Characters of UTF-8 text: every byte that does not continue a sequence.
 std::size_t text_width(std::string_view text);
@@ -38,5 +36,24 @@ void append_csv_field(std::string& out, std::string_view field);
 
 // A JSON string literal, in valid UTF-8, with control characters escaped.
 std::string json_string(std::string_view text);
+
+// How a name the user typed is set against the names there are.
+enum class Closeness : std::uint8_t {
+    // The wanted name may be part of a longer one: "GERMNY" is one change
+    // from "WEST GERMANY". For names from the data, such as teams.
+    within_name,
+    // Against the whole name, two neighbouring characters swapped counting as
+    // one change: "--tpo" is one from "--top". For names typed from memory,
+    // such as options.
+    whole_name,
+};
+
+// The names closest to a name that is not among them, best first, with ASCII
+// letters folded: those with the fewest changes, then the nearest as a whole
+// (or nearest in length); at most `most`, and none that would need changing
+// more than a third of the wanted name.
+std::vector<std::string_view> closest_names(std::string_view wanted,
+                                            const std::vector<std::string_view>& names,
+                                            Closeness closeness, std::size_t most = 3);
 
 }  // namespace napinavost::ranking

@@ -96,6 +96,8 @@ constexpr Wording wordings[] = {
      "--per: cakam team, competition alebo year, nie {}"},
     {bad_language, "--lang: expected en or sk, not {}", "--lang: cakam en alebo sk, nie {}"},
     {unknown_option, "unknown option: {}", "neznama volba: {}"},
+    {unknown_option_closest, "unknown option: {}; did you mean {}?",
+     "neznama volba: {}; mysleli ste {}?"},
     {option_without_value, "{}: the option takes no value", "{}: volba nema hodnotu"},
     {option_missing_value, "{}: {} is missing", "{}: chyba {}"},
     {option_empty_value, "{}: empty value, expected {}", "{}: prazdna hodnota, cakam {}"},

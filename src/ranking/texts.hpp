@@ -66,6 +66,7 @@ enum class Text : std::uint16_t {
     bad_group,
     bad_language,
     unknown_option,
+    unknown_option_closest,
     option_without_value,
     option_missing_value,
     option_empty_value,
