@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -213,6 +215,52 @@ TEST(Ranking, FiltersSelectBeforeRankingAndTheSummaryAccountsForEveryMatch) {
         EXPECT_EQ(s.read, s.outside_filters + s.rated + s.skipped_total());
         EXPECT_EQ(ranking.skipped.size(), s.skipped_total());
     }
+}
+
+// Each key's row: a name of its own that the command line finds it by, a
+// label and a group's mean label in both languages, and a value that is its
+// own measure, lacking without the goal minutes except for the index.
+TEST(RankKeys, EachRowNamesLabelsAndPicksItsOwnMeasure) {
+    RatedMatch rated;
+    rated.index = 0.25f;
+    rated.measures.suspense = 1.5f;
+    rated.measures.surprise = 2.5f;
+    rated.measures.comeback = 3.5f;
+    rated.measures.known = true;
+    // The measure each name stands for, the index aside.
+    const std::map<std::string_view, float Measures::*> measure_named = {
+        {"suspense", &Measures::suspense},
+        {"surprise", &Measures::surprise},
+        {"comeback", &Measures::comeback},
+    };
+    std::set<std::string_view> names;
+    std::map<Language, std::set<std::string>> labels;
+    std::map<Language, std::set<std::string>> mean_labels;
+    for (const RankKey key : rank_keys) {
+        const std::string_view name = key_name(key);
+        SCOPED_TRACE(std::string(name));
+        EXPECT_TRUE(names.insert(name).second);
+        EXPECT_EQ(key_named(name), key);
+        for (const Language language : {Language::en, Language::sk}) {
+            const test_support::SpokenLanguage spoken(language);
+            EXPECT_FALSE(key_label(key).empty());
+            EXPECT_TRUE(labels[language].emplace(key_label(key)).second);
+            EXPECT_TRUE(mean_labels[language].emplace(phrase(key_row(key).mean_label)).second);
+        }
+        RatedMatch unknown = rated;
+        unknown.measures.known = false;
+        if (key == RankKey::index) {
+            EXPECT_EQ(key_value(rated, key), 0.25f);
+            EXPECT_EQ(key_value(unknown, key), 0.25f);
+            continue;
+        }
+        ASSERT_TRUE(measure_named.contains(name)) << "a key without a case here";
+        EXPECT_EQ(key_value(rated, key), rated.measures.*measure_named.at(name));
+        EXPECT_EQ(key_value(unknown, key), std::nullopt);
+    }
+    EXPECT_EQ(key_named("Index"), std::nullopt);
+    EXPECT_EQ(key_named(""), std::nullopt);
+    EXPECT_EQ(key_list(" or "), "index, suspense, surprise or comeback");
 }
 
 }  // namespace
