@@ -115,7 +115,7 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
     rows.push_back({std::string(phrase(Text::column_rank)),
                     std::string(phrase(group_columns[static_cast<std::size_t>(groups.per)])),
                     std::string(phrase(Text::column_matches)),
-                    std::string(phrase(Text::mean_index))});
+                    std::string(phrase(key_row(RankKey::index).mean_label))});
     std::vector<bool> right = {true, false, true, true};
     if (by_measure) {
         rows[0].emplace_back(phrase(key_row(groups.key).mean_label));
