@@ -18,6 +18,10 @@ set(ranking_test_sources
   ranking/reading/match_readers_test.cpp
   ranking/reading/load_test.cpp
   ranking/rating/chances_test.cpp
+  ranking/rating/groups_test.cpp
   ranking/rating/ranking_test.cpp
   ranking/rating/suggestions_test.cpp
-  ranking/writing/picture_files_test.cpp)
+  ranking/writing/exports_test.cpp
+  ranking/writing/picture_files_test.cpp
+  ranking/writing/table_test.cpp
+  ranking/texts_test.cpp)

@@ -148,8 +148,11 @@ constexpr OptionDeclaration option_declarations[] = {
          return std::nullopt;
      }},
     {"", "--by", Text::value_key, Text::help_by,
-     [](Options& o, const std::string& v) {
-         return set_choice(o.key, rank_keys, key_name, Text::bad_key, v);
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+         const auto key = key_named(v);
+         if (!key) return say(Text::bad_key, {key_list(phrase(Text::key_list_last)), v});
+         o.key = *key;
+         return std::nullopt;
      }},
     {"", "--per", Text::value_group, Text::help_per,
      [](Options& o, const std::string& v) {
@@ -402,8 +405,10 @@ std::string help_text() {
     text += phrase(Text::help_options);
     for (const OptionDeclaration& option : option_declarations) {
         const std::string left = names(option);
-        text += "  " + left + std::string(width - left.size() + 2, ' ') +
-                std::string(phrase(option.help)) + "\n";
+        // The keys are listed as their table names them.
+        const std::string help = option.help == Text::help_by ? say(Text::help_by, {key_list(", ")})
+                                                              : std::string(phrase(option.help));
+        text += "  " + left + std::string(width - left.size() + 2, ' ') + help + "\n";
     }
     text += "\n";
     text += phrase(Text::help_outro);

@@ -130,6 +130,7 @@ enum class Text : std::uint16_t {
     key_suspense,
     key_surprise,
     key_comeback,
+    key_list_last,
     no_rated_match,
     column_rank,
     column_date,

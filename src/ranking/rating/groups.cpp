@@ -7,6 +7,7 @@ namespace napinavost::ranking {
 
 std::string_view grouping_name(Grouping grouping) {
     constexpr std::string_view names[] = {"", "team", "competition", "year"};
+    static_assert(std::size(names) == grouping_count, "every grouping has its name");
     return names[static_cast<std::size_t>(grouping)];
 }
 
@@ -56,8 +57,10 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
             case Grouping::competition:
                 add(match.competition, rated, rank_position);
                 break;
-            default:
+            case Grouping::none:
+            case Grouping::year:
                 add(match.date.substr(0, 4), rated, rank_position);
+                break;
         }
     };
     for (std::size_t i = 0; i < ranking.rated.size(); ++i) add_match(ranking.rated[i], i);

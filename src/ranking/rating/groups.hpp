@@ -15,6 +15,8 @@ namespace napinavost::ranking {
 // What a summary of the ranked matches is made per.
 enum class Grouping : std::uint8_t { none, team, competition, year };
 constexpr Grouping groupings[] = {Grouping::team, Grouping::competition, Grouping::year};
+// How many groupings there are, none among them: the size of a table by grouping.
+constexpr std::size_t grouping_count = static_cast<std::size_t>(Grouping::year) + 1;
 
 // "team", "competition" or "year", as the command line and the exports name it.
 std::string_view grouping_name(Grouping grouping);

@@ -67,28 +67,22 @@ std::size_t Summary::skipped_total() const {
     return total;
 }
 
-std::string_view key_name(RankKey key) {
-    constexpr std::string_view names[] = {"index", "suspense", "surprise", "comeback"};
-    return names[static_cast<std::size_t>(key)];
-}
+std::string_view key_label(RankKey key) { return phrase(key_row(key).label); }
 
-std::string_view key_label(RankKey key) {
-    constexpr Text labels[] = {Text::key_index, Text::key_suspense, Text::key_surprise,
-                               Text::key_comeback};
-    return phrase(labels[static_cast<std::size_t>(key)]);
-}
-
-std::optional<float> key_value(const RatedMatch& rated, RankKey key) {
-    if (key == RankKey::index) return rated.index;
-    if (!rated.measures.known) return std::nullopt;
-    switch (key) {
-        case RankKey::suspense:
-            return rated.measures.suspense;
-        case RankKey::surprise:
-            return rated.measures.surprise;
-        default:
-            return rated.measures.comeback;
+std::optional<RankKey> key_named(std::string_view name) {
+    for (const KeyRow& row : key_rows) {
+        if (row.name == name) return row.key;
     }
+    return std::nullopt;
+}
+
+std::string key_list(std::string_view last) {
+    std::string list;
+    for (std::size_t i = 0; i < std::size(key_rows); ++i) {
+        if (i > 0) list += i + 1 == std::size(key_rows) ? last : ", ";
+        list += key_rows[i].name;
+    }
+    return list;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "ranking/match_record.hpp"
 #include "ranking/rating/chances.hpp"
+#include "ranking/texts.hpp"
 #include "suspense/index_text.hpp"
 #include "suspense/suspense_index.hpp"
 
@@ -39,15 +40,8 @@ float match_index(const MatchRecord& match);
 float match_index(const MatchRecord& match, SuspenseIndex& suspense);
 
 // What a ranking orders by: the suspense index, or a measure of how the
-// chances moved (see Measures).
-enum class RankKey : std::uint8_t { index, suspense, surprise, comeback };
-constexpr RankKey rank_keys[] = {RankKey::index, RankKey::suspense, RankKey::surprise,
-                                 RankKey::comeback};
-
-// The key's name on the command line and in exports: "index", "suspense", ...
-std::string_view key_name(RankKey key);
-// The key as a column of the table: "Index", "Napatie", ...
-std::string_view key_label(RankKey key);
+// chances moved (see Measures). Each has its row in `key_rows` below.
+enum class RankKey : std::uint8_t { index, suspense, surprise, comeback, count };
 
 struct RatedMatch {
     std::uint32_t match = 0;  // position in the matches that were ranked
@@ -62,8 +56,68 @@ struct RatedMatch {
     IndexText text() const { return index_text(index); }
 };
 
+// A measure only where every goal's minute is known.
+constexpr std::optional<float> known_measure(const RatedMatch& rated, float Measures::*measure) {
+    if (!rated.measures.known) return std::nullopt;
+    return rated.measures.*measure;
+}
+
+// Everything the program says and does with one key: the help, the messages
+// that list keys, the tables, the exports and the report all read this row.
+struct KeyRow {
+    RankKey key;
+    std::string_view name;  // on the command line and in exports: a column of its own
+    Text label;             // the key as a column of the table and of the report
+    Text mean_label;        // a group's mean of the key
+    std::optional<float> (*value)(const RatedMatch& rated);  // nothing where a match lacks it
+};
+
+constexpr KeyRow key_rows[] = {
+    {RankKey::index, "index", Text::key_index, Text::mean_index,
+     [](const RatedMatch& rated) -> std::optional<float> { return rated.index; }},
+    {RankKey::suspense, "suspense", Text::key_suspense, Text::mean_suspense,
+     [](const RatedMatch& rated) { return known_measure(rated, &Measures::suspense); }},
+    {RankKey::surprise, "surprise", Text::key_surprise, Text::mean_surprise,
+     [](const RatedMatch& rated) { return known_measure(rated, &Measures::surprise); }},
+    {RankKey::comeback, "comeback", Text::key_comeback, Text::mean_comeback,
+     [](const RatedMatch& rated) { return known_measure(rated, &Measures::comeback); }},
+};
+static_assert(std::size(key_rows) == static_cast<std::size_t>(RankKey::count),
+              "every key has its row");
+
+constexpr bool keys_in_order() {
+    for (std::size_t i = 0; i < std::size(key_rows); ++i) {
+        if (static_cast<std::size_t>(key_rows[i].key) != i) return false;
+    }
+    return true;
+}
+static_assert(keys_in_order(), "the rows stand in the order of their keys");
+
+// Every key, in the order of the table.
+constexpr auto rank_keys = [] {
+    std::array<RankKey, std::size(key_rows)> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = key_rows[i].key;
+    return keys;
+}();
+
+constexpr const KeyRow& key_row(RankKey key) { return key_rows[static_cast<std::size_t>(key)]; }
+
+// The key's name on the command line and in exports: "index", "suspense", ...
+constexpr std::string_view key_name(RankKey key) { return key_row(key).name; }
+// The key as a column of the table: "Index", "Napatie", ...
+std::string_view key_label(RankKey key);
+
+// The key that the command line names so.
+std::optional<RankKey> key_named(std::string_view name);
+
+// Every key's name, the last one after `last` and the others after ", ":
+// "index, suspense, surprise or comeback".
+std::string key_list(std::string_view last);
+
 // The value of a measure, or nothing where the match lacks it.
-std::optional<float> key_value(const RatedMatch& rated, RankKey key);
+inline std::optional<float> key_value(const RatedMatch& rated, RankKey key) {
+    return key_row(key).value(rated);
+}
 
 // Every match read is outside the filters, ranked, rated but left out of a
 // ranking by a measure it lacks, skipped, or merged into another record of

@@ -39,12 +39,6 @@ void prefetch_ahead(const std::vector<RatedMatch>& rated, const std::vector<Matc
     }
 }
 
-// A measure as six significant digits, like the index; `unknown` where the
-// match lacks it.
-std::string measure_text(const Measures& measures, float value, std::string_view unknown) {
-    return measures.known ? std::string(index_text(value).view()) : std::string(unknown);
-}
-
 // A whole number straight into the export, without a string of its own.
 void append_whole(std::string& out, long value) {
     char digits[24];
@@ -55,13 +49,224 @@ std::string_view told_text(Told told) {
     return told == Told::yes ? "yes" : told == Told::no ? "no" : "";
 }
 
-void append_shootout(std::string& out, const MatchRecord& match) {
-    if (match.shootout1 < 0) return;
-    out += score_text(match.shootout1, match.shootout2);
+// One value of a record, written as the export's syntax writes its format.
+struct Field {
+    std::string& out;
+    bool json;
+
+    // Text from the data: a CSV field quoted where it must be, a JSON string.
+    void text(std::string_view value) {
+        if (json) {
+            out += json_string(value);
+        } else {
+            append_csv_field(out, value);
+        }
+    }
+    void whole(long value) { append_whole(out, value); }
+    // Six significant digits, like the index; nothing, or null, where it is lacking.
+    void measure(std::optional<float> value) {
+        if (value) {
+            out.append(index_text(*value).view());
+        } else if (json) {
+            out += "null";
+        }
+    }
+    // Words and codes of the program's own, which never need escaping: bare
+    // in CSV, quoted there only when they hold commas; a string in JSON.
+    template <typename Append>
+    void codes(Append append, bool commas = false) {
+        const bool quoted = json || commas;
+        if (quoted) out += '"';
+        append(out);
+        if (quoted) out += '"';
+    }
+    void word(std::string_view value) {
+        codes([&](std::string& text) { text += value; });
+    }
+    // A word that may be lacking: nothing, or null, then.
+    void optional_word(std::string_view value) {
+        if (!value.empty()) {
+            word(value);
+        } else if (json) {
+            out += "null";
+        }
+    }
+};
+
+// A column of an export: its name in the CSV header and in JSON, and how it
+// writes its value. A key's column has no writer: it writes the key's value.
+template <typename Record>
+struct Column {
+    std::string_view name;
+    void (*write)(Field& field, const Record& record);
+    RankKey key = RankKey::index;
+    bool in_json = true;
+};
+
+struct MatchRow {
+    const RatedMatch& rated;
+    const MatchRecord& match;
+};
+using MatchColumn = Column<MatchRow>;
+
+// What says which match it is, first in every export of matches and of the
+// best match of a group.
+constexpr MatchColumn identity_columns[] = {
+    {"rank", [](Field& f, const MatchRow& r) { f.whole(r.rated.rank); }},
+    {"date", [](Field& f, const MatchRow& r) { f.text(r.match.date); }},
+    {"team1", [](Field& f, const MatchRow& r) { f.text(r.match.team1); }},
+    {"team2", [](Field& f, const MatchRow& r) { f.text(r.match.team2); }},
+    {"score1", [](Field& f, const MatchRow& r) { f.whole(r.match.score1); }},
+    {"score2", [](Field& f, const MatchRow& r) { f.whole(r.match.score2); }},
+};
+
+// How the goals came, between the index and the measures.
+constexpr MatchColumn goal_columns[] = {
+    {"goals",
+     [](Field& f, const MatchRow& r) {
+         f.codes([&](std::string& out) { append_goal_codes(out, r.match); });
+     }},
+    {"order",
+     [](Field& f, const MatchRow& r) { f.word(r.match.uncertain ? "uncertain" : "exact"); }},
+    {"competition", [](Field& f, const MatchRow& r) { f.text(r.match.competition); }},
+    {"lead_changes", [](Field& f, const MatchRow& r) { f.whole(r.rated.measures.lead_changes); }},
+};
+
+// One field in CSV, a list in JSON; empty where the sources name no scorer.
+void write_scorers(Field& f, const MatchRow& r) {
+    const MatchRecord& match = r.match;
+    const bool named = has_scorers(match);
+    if (!f.json) {
+        if (!named) return;
+        std::string scorers;
+        for (const Goal& goal : match.goals) {
+            if (!scorers.empty()) scorers += "; ";
+            append_scorer(scorers, goal);
+        }
+        append_csv_field(f.out, scorers);
+        return;
+    }
+    f.out += '[';
+    std::string scorer;
+    for (std::size_t g = 0; named && g < match.goals.size(); ++g) {
+        scorer.clear();
+        append_scorer(scorer, match.goals[g]);
+        f.out += g > 0 ? ", " : "";
+        f.out += json_string(scorer);
+    }
+    f.out += ']';
 }
 
-std::string json_told(Told told) {
-    return told == Told::unknown ? "null" : "\"" + std::string(told_text(told)) + "\"";
+// What else the sources tell of the match, after the measures.
+constexpr MatchColumn detail_columns[] = {
+    {"minutes",
+     [](Field& f, const MatchRow& r) {
+         // Minutes hold commas but never quotes.
+         f.codes([&](std::string& out) { append_goal_minutes(out, r.match); },
+                 r.match.goals.size() > 1);
+     }},
+    {"stage", [](Field& f, const MatchRow& r) { f.text(r.match.stage); }},
+    {"extra_time",
+     [](Field& f, const MatchRow& r) { f.optional_word(told_text(r.match.extra_time)); }},
+    {"shootout",
+     [](Field& f, const MatchRow& r) {
+         const MatchRecord& m = r.match;
+         f.optional_word(m.shootout1 < 0 ? std::string() : score_text(m.shootout1, m.shootout2));
+     }},
+    {"scorers", write_scorers},
+    {"neutral", [](Field& f, const MatchRow& r) { f.optional_word(told_text(r.match.neutral)); }},
+};
+
+// Every column of a match export: which match it is, the index, the goals,
+// a column for each measure of the key table, and the details.
+const std::vector<MatchColumn>& match_columns() {
+    static const std::vector<MatchColumn> columns = [] {
+        std::vector<MatchColumn> all(std::begin(identity_columns), std::end(identity_columns));
+        all.push_back({key_name(RankKey::index), nullptr, RankKey::index});
+        all.insert(all.end(), std::begin(goal_columns), std::end(goal_columns));
+        for (const KeyRow& row : key_rows) {
+            if (row.key != RankKey::index) all.push_back({row.name, nullptr, row.key});
+        }
+        all.insert(all.end(), std::begin(detail_columns), std::end(detail_columns));
+        return all;
+    }();
+    return columns;
+}
+
+struct GroupRow {
+    const Group& group;
+    RankKey key;
+};
+using GroupColumn = Column<GroupRow>;
+
+// A group's own columns; the key it is ranked by only in CSV, as JSON names
+// it once at the top.
+constexpr GroupColumn group_columns[] = {
+    {"group", [](Field& f, const GroupRow& r) { f.text(r.group.name); }},
+    {"matches", [](Field& f, const GroupRow& r) { f.whole(static_cast<long>(r.group.matches)); }},
+    {"mean_index",
+     [](Field& f, const GroupRow& r) { f.measure(static_cast<float>(r.group.mean_index())); }},
+    {"key", [](Field& f, const GroupRow& r) { f.word(key_name(r.key)); }, RankKey::index, false},
+    {"mean_key",
+     [](Field& f, const GroupRow& r) {
+         const auto mean = r.group.mean_key();
+         f.measure(mean ? std::optional<float>(static_cast<float>(*mean)) : std::nullopt);
+     }},
+    {"key_matches",
+     [](Field& f, const GroupRow& r) { f.whole(static_cast<long>(r.group.key_matches)); }},
+    {"lead_change_share",
+     [](Field& f, const GroupRow& r) {
+         f.measure(static_cast<float>(r.group.lead_change_share()));
+     }},
+};
+
+// A group's best match: which match it is and its value of the key.
+const std::vector<MatchColumn>& top_columns() {
+    static const std::vector<MatchColumn> columns = [] {
+        std::vector<MatchColumn> all(std::begin(identity_columns), std::end(identity_columns));
+        all.push_back({"value", [](Field& f, const MatchRow& r) { f.measure(r.rated.key); }});
+        return all;
+    }();
+    return columns;
+}
+
+void write_column(Field& field, const GroupColumn& column, const GroupRow& row) {
+    column.write(field, row);
+}
+
+void write_column(Field& field, const MatchColumn& column, const MatchRow& row) {
+    if (column.write) {
+        column.write(field, row);
+    } else {
+        field.measure(key_value(row.rated, column.key));
+    }
+}
+
+// The columns' names in one line, as CSV heads it; `prefix` before each.
+template <typename Columns>
+void append_header(std::string& out, const Columns& columns, std::string_view prefix = "") {
+    for (const auto& column : columns) {
+        if (!out.empty() && out.back() != '\n') out += ',';
+        out += prefix;
+        out += column.name;
+    }
+}
+
+// The columns of one record in CSV, or as JSON's "name": value pairs.
+template <typename Columns, typename Row>
+void append_fields(Field& field, const Columns& columns, const Row& row) {
+    bool first = true;
+    for (const auto& column : columns) {
+        if (field.json && !column.in_json) continue;
+        if (!first) field.out += field.json ? ", " : ",";
+        first = false;
+        if (field.json) {
+            field.out += '"';
+            field.out += column.name;
+            field.out += "\": ";
+        }
+        write_column(field, column, row);
+    }
 }
 
 // The counts a JSON export begins with, without the comma that follows them.
@@ -80,37 +285,6 @@ std::string json_summary(const Summary& summary) {
     return out;
 }
 
-// A mean or a share in six significant digits, like the index.
-std::string_view six_digits(double value, IndexText& text) {
-    text = index_text(static_cast<float>(value));
-    return text.view();
-}
-
-// What says which match it is, first in every export of matches and of the
-// best match of a group: rank, date, team1, team2, score1, score2.
-void append_csv_match(std::string& out, const RatedMatch& rated, const MatchRecord& match) {
-    append_whole(out, rated.rank);
-    out += ',';
-    append_csv_field(out, match.date);
-    out += ',';
-    append_csv_field(out, match.team1);
-    out += ',';
-    append_csv_field(out, match.team2);
-    out += ',';
-    append_whole(out, match.score1);
-    out += ',';
-    append_whole(out, match.score2);
-}
-
-void append_json_match(std::string& out, const RatedMatch& rated, const MatchRecord& match) {
-    out += "\"rank\": " + std::to_string(rated.rank);
-    out += ", \"date\": " + json_string(match.date);
-    out += ", \"team1\": " + json_string(match.team1);
-    out += ", \"team2\": " + json_string(match.team2);
-    out += ", \"score1\": " + std::to_string(match.score1);
-    out += ", \"score2\": " + std::to_string(match.score2);
-}
-
 // The whole text of an export in one string.
 template <typename Write>
 std::string whole(Write write) {
@@ -121,56 +295,25 @@ std::string whole(Write write) {
 
 }  // namespace
 
+std::vector<std::string_view> match_export_fields() {
+    std::vector<std::string_view> names;
+    for (const MatchColumn& column : match_columns()) names.push_back(column.name);
+    return names;
+}
+
 void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                const TextSink& put) {
-    Pieces pieces{
-        put,
-        "rank,date,team1,team2,score1,score2,index,goals,order,competition,"
-        "lead_changes,suspense,surprise,comeback,minutes,stage,extra_time,shootout,scorers,"
-        "neutral\n"};
+    const std::vector<MatchColumn>& columns = match_columns();
+    Pieces pieces{put, ""};
     std::string& out = pieces.out;
+    append_header(out, columns);
+    out += '\n';
+    Field field{out, false};
     const std::vector<RatedMatch>& rated_matches = ranking.rated;
     for (std::size_t i = 0; i < rated_matches.size(); ++i) {
         prefetch_ahead(rated_matches, matches, i);
         const RatedMatch& rated = rated_matches[i];
-        const MatchRecord& match = matches[rated.match];
-        append_csv_match(out, rated, match);
-        out += ',';
-        out.append(rated.text().view());
-        out += ',';
-        append_goal_codes(out, match);
-        out += match.uncertain ? ",uncertain," : ",exact,";
-        append_csv_field(out, match.competition);
-        const Measures& m = rated.measures;
-        out += ',';
-        append_whole(out, m.lead_changes);
-        for (const float value : {m.suspense, m.surprise, m.comeback}) {
-            out += ',';
-            if (m.known) out.append(index_text(value).view());
-        }
-        out += ',';
-        // Minutes hold commas but never quotes.
-        const bool quoted = match.goals.size() > 1;
-        if (quoted) out += '"';
-        append_goal_minutes(out, match);
-        if (quoted) out += '"';
-        out += ',';
-        append_csv_field(out, match.stage);
-        out += ',';
-        out += told_text(match.extra_time);
-        out += ',';
-        append_shootout(out, match);
-        out += ',';
-        if (has_scorers(match)) {
-            std::string scorers;
-            for (const Goal& goal : match.goals) {
-                if (!scorers.empty()) scorers += "; ";
-                append_scorer(scorers, goal);
-            }
-            append_csv_field(out, scorers);
-        }
-        out += ',';
-        out += told_text(match.neutral);
+        append_fields(field, columns, MatchRow{rated, matches[rated.match]});
         out += '\n';
         pieces.after_record();
     }
@@ -179,48 +322,16 @@ void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
 
 void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                 const TextSink& put) {
+    const std::vector<MatchColumn>& columns = match_columns();
     Pieces pieces{put, json_summary(ranking.summary)};
     std::string& out = pieces.out;
     out += ",\n  \"matches\": [";
+    Field field{out, true};
     bool first = true;
     for (const RatedMatch& rated : ranking.rated) {
-        const MatchRecord& match = matches[rated.match];
         out += first ? "\n    {" : ",\n    {";
         first = false;
-        append_json_match(out, rated, match);
-        // The same six-digit text as everywhere else, as a JSON number.
-        out += ", \"index\": " + std::string(rated.text().view());
-        out += ", \"goals\": \"" + goal_codes(match) + "\"";
-        out += std::string(", \"order\": ") + (match.uncertain ? "\"uncertain\"" : "\"exact\"");
-        out += ", \"competition\": " + json_string(match.competition);
-        const Measures& m = rated.measures;
-        out += ", \"lead_changes\": " + std::to_string(m.lead_changes);
-        out += ", \"suspense\": " + measure_text(m, m.suspense, "null");
-        out += ", \"surprise\": " + measure_text(m, m.surprise, "null");
-        out += ", \"comeback\": " + measure_text(m, m.comeback, "null");
-        out += ", \"minutes\": \"";
-        append_goal_minutes(out, match);
-        out += "\", \"stage\": " + json_string(match.stage);
-        out += ", \"extra_time\": " + json_told(match.extra_time);
-        out += ", \"shootout\": ";
-        if (match.shootout1 < 0) {
-            out += "null";
-        } else {
-            out += '"';
-            append_shootout(out, match);
-            out += '"';
-        }
-        out += ", \"scorers\": [";
-        if (has_scorers(match)) {
-            std::string scorer;
-            for (std::size_t g = 0; g < match.goals.size(); ++g) {
-                scorer.clear();
-                append_scorer(scorer, match.goals[g]);
-                out += g > 0 ? ", " : "";
-                out += json_string(scorer);
-            }
-        }
-        out += "], \"neutral\": " + json_told(match.neutral);
+        append_fields(field, columns, MatchRow{rated, matches[rated.match]});
         out += "}";
         pieces.after_record();
     }
@@ -231,35 +342,21 @@ void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
 void write_group_csv(const Groups& groups, const Ranking& ranking,
                      const std::vector<MatchRecord>& matches, std::size_t least,
                      const TextSink& put) {
-    Pieces pieces{put,
-                  "group,matches,mean_index,key,mean_key,key_matches,lead_change_share,top_rank,"
-                  "top_date,top_team1,top_team2,top_score1,top_score2,top_value\n"};
+    Pieces pieces{put, ""};
     std::string& out = pieces.out;
-    IndexText digits;
+    append_header(out, group_columns);
+    append_header(out, top_columns(), "top_");
+    out += '\n';
+    Field field{out, false};
     for (const Group& group : groups.groups) {
         if (!shown_group(group, least)) continue;
-        append_csv_field(out, group.name);
-        out += ',';
-        append_whole(out, static_cast<long>(group.matches));
-        out += ',';
-        out += six_digits(group.mean_index(), digits);
-        out += ',';
-        out += key_name(groups.key);
-        out += ',';
-        if (const auto mean = group.mean_key()) out += six_digits(*mean, digits);
-        out += ',';
-        append_whole(out, static_cast<long>(group.key_matches));
-        out += ',';
-        out += six_digits(group.lead_change_share(), digits);
+        append_fields(field, group_columns, GroupRow{group, groups.key});
         out += ',';
         if (group.top) {
             const RatedMatch& rated = ranking.rated[*group.top];
-            const MatchRecord& match = matches[rated.match];
-            append_csv_match(out, rated, match);
-            out += ',';
-            out += index_text(rated.key).view();
+            append_fields(field, top_columns(), MatchRow{rated, matches[rated.match]});
         } else {
-            out += ",,,,,,";
+            out.append(top_columns().size() - 1, ',');
         }
         out += '\n';
         pieces.after_record();
@@ -275,29 +372,19 @@ void write_group_json(const Groups& groups, const Ranking& ranking,
     out += ",\n  \"per\": \"" + std::string(grouping_name(groups.per)) + "\"";
     out += ",\n  \"min_matches\": " + std::to_string(least);
     out += ",\n  \"groups\": [";
+    Field field{out, true};
     bool first = true;
-    IndexText digits;
     for (const Group& group : groups.groups) {
         if (!shown_group(group, least)) continue;
         out += first ? "\n    {" : ",\n    {";
         first = false;
-        out += "\"group\": " + json_string(group.name);
-        out += ", \"matches\": " + std::to_string(group.matches);
-        out += ", \"mean_index\": ";
-        out += six_digits(group.mean_index(), digits);
-        out += ", \"mean_key\": ";
-        const auto mean = group.mean_key();
-        out += mean ? six_digits(*mean, digits) : "null";
-        out += ", \"key_matches\": " + std::to_string(group.key_matches);
-        out += ", \"lead_change_share\": ";
-        out += six_digits(group.lead_change_share(), digits);
+        append_fields(field, group_columns, GroupRow{group, groups.key});
         out += ", \"top\": ";
         if (group.top) {
             const RatedMatch& rated = ranking.rated[*group.top];
-            const MatchRecord& match = matches[rated.match];
             out += '{';
-            append_json_match(out, rated, match);
-            out += ", \"value\": " + std::string(index_text(rated.key).view()) + "}";
+            append_fields(field, top_columns(), MatchRow{rated, matches[rated.match]});
+            out += '}';
         } else {
             out += "null";
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ranking/files.hpp"
@@ -10,16 +11,20 @@
 
 namespace napinavost::ranking {
 
-// Output for programs: every ranked match in rank order, with the fields
-// rank, date, team1, team2, score1, score2, index, goals, order, competition,
-// lead_changes, suspense, surprise, comeback, minutes, stage, extra_time,
-// shootout, scorers, neutral, always valid UTF-8.
+// Output for programs: every ranked match in rank order, with the fields of
+// `match_export_fields`, always valid UTF-8.
 // The JSON export also counts the ranked, skipped (per reason), merged and
 // left-out matches and names the key.
 void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                const TextSink& put);
 void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                 const TextSink& put);
+
+// The names of a match export's fields, in the CSV header's order and as
+// JSON names them: rank, date, team1, team2, score1, score2, index, goals,
+// order, competition, lead_changes, a field for each key that is a measure
+// (named as the key), minutes, stage, extra_time, shootout, scorers, neutral.
+std::vector<std::string_view> match_export_fields();
 
 // Output for programs per group: the groups with at least `least` matches,
 // in their order, with the fields group, matches, mean_index, key, mean_key,

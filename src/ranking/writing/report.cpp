@@ -88,6 +88,8 @@ enum class ColumnKind : std::uint8_t { rank, text, number, score, picture };
 // The kind as the script reads it from the header.
 std::string_view kind_name(ColumnKind kind) {
     constexpr std::string_view names[] = {"rank", "text", "number", "score", ""};
+    static_assert(std::size(names) == static_cast<std::size_t>(ColumnKind::picture) + 1,
+                  "every kind has its name");
     return names[static_cast<std::size_t>(kind)];
 }
 

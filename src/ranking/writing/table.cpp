@@ -109,17 +109,16 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
                         std::size_t least) {
     constexpr Text group_columns[] = {Text::column_rank, Text::column_team,
                                       Text::column_competition, Text::column_year};
-    constexpr Text mean_columns[] = {Text::mean_index, Text::mean_suspense, Text::mean_surprise,
-                                     Text::mean_comeback};
+    static_assert(std::size(group_columns) == grouping_count, "every grouping has its column");
     const bool by_measure = groups.key != RankKey::index;
     std::vector<std::vector<std::string>> rows;
     rows.push_back({std::string(phrase(Text::column_rank)),
                     std::string(phrase(group_columns[static_cast<std::size_t>(groups.per)])),
                     std::string(phrase(Text::column_matches)),
-                    std::string(phrase(Text::mean_index))});
+                    std::string(phrase(key_row(RankKey::index).mean_label))});
     std::vector<bool> right = {true, false, true, true};
     if (by_measure) {
-        rows[0].emplace_back(phrase(mean_columns[static_cast<std::size_t>(groups.key)]));
+        rows[0].emplace_back(phrase(key_row(groups.key).mean_label));
         right.push_back(true);
     }
     rows[0].emplace_back(phrase(Text::column_lead_change_share));

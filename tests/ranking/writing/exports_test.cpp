@@ -1,0 +1,90 @@
+#include "ranking/writing/exports.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "ranking/rating/ranking.hpp"
+#include "ranking/reading/csv.hpp"
+#include "ranking_fixtures.hpp"
+#include "ranking_matches.hpp"
+
+namespace napinavost::ranking {
+namespace {
+
+using test_support::match;
+
+// A goal the data gives no name for is "?" in both exports, its marks kept;
+// a match without any name has no scorers at all.
+TEST(Exports, ScorersGoalByGoalWithTheirMarks) {
+    std::vector<MatchRecord> matches = {match("2012-10-16", "Germany", "Sweden", "010"),
+                                        match("2013-10-15", "Brazil", "Chile", "11")};
+    matches[0].goals[0].scorer = "Miroslav Klose";
+    matches[0].goals[1].penalty = true;
+    matches[0].goals[2].scorer = "Per Mertesacker";
+    matches[0].goals[2].own_goal = true;
+    const Ranking ranking = rank_matches(matches, {});
+    ASSERT_EQ(matches[ranking.rated[0].match].team1, "Germany");
+    const std::string csv = csv_export(ranking, matches);
+    CsvReader reader = csv_reader(csv);
+    std::vector<std::string> scorers;
+    while (next_row(reader) == CsvStep::row) scorers.emplace_back(reader.fields[18]);
+    EXPECT_EQ(scorers, (std::vector<std::string>{
+                           "scorers", "Miroslav Klose; ? (pen.); Per Mertesacker (o.g.)", ""}));
+    const auto json = nlohmann::json::parse(json_export(ranking, matches));
+    EXPECT_EQ(
+        json["matches"][0]["scorers"],
+        nlohmann::json::parse(R"j(["Miroslav Klose", "? (pen.)", "Per Mertesacker (o.g.)"])j"));
+    EXPECT_EQ(json["matches"][1]["scorers"], nlohmann::json::array());
+}
+
+// The exports' fields are the column table's: the CSV header names them in
+// order, each JSON match has them in the same order, and every key has a
+// field of its name that holds the key's value, empty or null where the
+// match lacks it.
+TEST(Exports, FieldsComeFromTheColumnTableAndEachKeyWritesItsValue) {
+    std::vector<MatchRecord> matches = {match("2012-10-16", "Germany", "Sweden", "0101"),
+                                        match("2013-10-15", "Brazil", "Chile", "1")};
+    for (std::size_t g = 0; g < matches[0].goals.size(); ++g) {
+        matches[0].goals[g].minute = static_cast<std::uint16_t>(10 + 25 * g);
+    }
+    const Ranking ranking = rank_matches(matches, {});
+    ASSERT_EQ(ranking.rated.size(), 2u);
+    const std::vector<std::string_view> fields = match_export_fields();
+    for (const RankKey key : rank_keys) {
+        EXPECT_NE(std::find(fields.begin(), fields.end(), key_name(key)), fields.end())
+            << key_name(key);
+    }
+
+    const std::string csv = csv_export(ranking, matches);
+    CsvReader reader = csv_reader(csv);
+    ASSERT_EQ(next_row(reader), CsvStep::row);
+    EXPECT_EQ(std::vector<std::string_view>(reader.fields.begin(), reader.fields.end()), fields);
+    const auto json = nlohmann::ordered_json::parse(json_export(ranking, matches));
+    for (std::size_t row = 0; row < ranking.rated.size(); ++row) {
+        const RatedMatch& rated = ranking.rated[row];
+        SCOPED_TRACE(std::string(matches[rated.match].team1));
+        ASSERT_EQ(next_row(reader), CsvStep::row);
+        const auto& object = json["matches"][row];
+        std::vector<std::string_view> names;
+        for (const auto& [name, value] : object.items()) names.push_back(name);
+        EXPECT_EQ(names, fields);
+        for (const RankKey key : rank_keys) {
+            const auto value = key_value(rated, key);
+            const std::string text = value ? std::string(index_text(*value).view()) : "";
+            const std::size_t column = static_cast<std::size_t>(
+                std::find(fields.begin(), fields.end(), key_name(key)) - fields.begin());
+            EXPECT_EQ(reader.fields.at(column), text) << key_name(key);
+            EXPECT_EQ(object[std::string(key_name(key))],
+                      value ? nlohmann::ordered_json::parse(text) : nlohmann::ordered_json())
+                << key_name(key);
+        }
+    }
+    EXPECT_TRUE(ranking.rated[0].measures.known != ranking.rated[1].measures.known);
+}
+
+}  // namespace
+}  // namespace napinavost::ranking

@@ -1,0 +1,85 @@
+#include "ranking/writing/table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ranking/rating/ranking.hpp"
+#include "ranking_fixtures.hpp"
+#include "ranking_matches.hpp"
+
+namespace napinavost::ranking {
+namespace {
+
+using test_support::match;
+
+TEST(RankingTable, AlignsColumnsByCharactersAndCutsLongCompetitionsInBothLanguages) {
+    std::vector<MatchRecord> matches = {
+        match("2012-10-16", "Germany", "Sweden", "00001111"),
+        match("2020-01-01", "Österreich", "Česko", "011"),
+    };
+    matches[0].competition = "FIFA World Cup qualification";
+    matches[1].competition = "Mistrovství Evropy ve fotbale – kvalifikace";
+    matches[1].uncertain = true;
+    const Ranking ranking = rank_matches(matches, {});
+    struct Case {
+        Language language;
+        std::size_t top;
+        std::string table;
+    };
+    const Case cases[] = {
+        {Language::sk, 20,
+         "Por.  Datum       Zapas               Skore  Index  Sutaz\n"
+         "   1  2012-10-16  Germany - Sweden    4:4    0.5    FIFA World Cup qualification\n"
+         "   2  2020-01-01  Österreich - Česko  1:2    0.25   Mistrovství Evropy ve fotba…  ?\n"
+         "? poradie niektorych golov nie je iste\n"},
+        {Language::en, 20,
+         "Rank  Date        Match               Score  Index  Competition\n"
+         "   1  2012-10-16  Germany - Sweden    4:4    0.5    FIFA World Cup qualification\n"
+         "   2  2020-01-01  Österreich - Česko  1:2    0.25   Mistrovství Evropy ve fotba…  ?\n"
+         "? the order of some goals is uncertain\n"},
+        {Language::sk, 1,
+         "Por.  Datum       Zapas             Skore  Index  Sutaz\n"
+         "   1  2012-10-16  Germany - Sweden  4:4    0.5    FIFA World Cup qualification\n"
+         "... a dalsich 1 (vsetky: --top 0)\n"},
+        {Language::en, 1,
+         "Rank  Date        Match             Score  Index  Competition\n"
+         "   1  2012-10-16  Germany - Sweden  4:4    0.5    FIFA World Cup qualification\n"
+         "... and 1 more (all: --top 0)\n"},
+    };
+    for (const Case& c : cases) {
+        const test_support::SpokenLanguage spoken(c.language);
+        EXPECT_EQ(ranking_table(ranking, matches, c.top), c.table);
+    }
+    const test_support::SpokenLanguage english(Language::en);
+    EXPECT_EQ(ranking_table(rank_matches({}, {}), {}, 20), "No rated match.\n");
+    // Without any competition there is no such column.
+    matches[0].competition = matches[1].competition = "";
+    EXPECT_TRUE(ranking_table(ranking, matches, 1)
+                    .starts_with("Rank  Date        Match             Score  Index\n"));
+}
+
+TEST(RankingSummary, NamesEachReasonThatOccursInBothLanguages) {
+    Summary summary;
+    summary.read = 10;
+    summary.outside_filters = 3;
+    summary.rated = 4;
+    summary.skipped[static_cast<std::size_t>(SkipReason::no_score)] = 1;
+    summary.skipped[static_cast<std::size_t>(SkipReason::ambiguous_match)] = 2;
+    const std::pair<Language, std::string> cases[] = {
+        {Language::sk,
+         "napinavost-rank: zapasy: 10, mimo filtra: 3, hodnotene: 4, vynechane: 3 "
+         "(bez skore: 1, nejednoznacny zapas: 2)\n"},
+        {Language::en,
+         "napinavost-rank: matches: 10, outside the filters: 3, rated: 4, skipped: 3 "
+         "(no score: 1, ambiguous match: 2)\n"},
+    };
+    for (const auto& [language, line] : cases) {
+        const test_support::SpokenLanguage spoken(language);
+        EXPECT_EQ(summary_line(summary), line);
+    }
+}
+
+}  // namespace
+}  // namespace napinavost::ranking
