@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "ranking/text.hpp"
+#include "ranking_fixtures.hpp"
 
 namespace napinavost::ranking {
 namespace {
@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvReading, testing::ValuesIn(csv_cases));
 // wherever a block ends: inside a quoted field with line ends, between CR and
 // LF, or inside a field longer than the block.
 TEST(CsvStreaming, GivesTheRowsOfTheWholeTextWhereverABlockEnds) {
-    const std::string path = testing::TempDir() + "csv-streaming-test.csv";
+    const test_support::TestFolder folder{"napinavost-csv-test-"};
+    const std::string path = (folder.path / "streaming.csv").string();
     const std::string tricky_rows =
         "a,\"quoted,\nwith line\r\nends\",b\r\n"
         "c,\"\"\"\",d\n"
@@ -108,7 +109,6 @@ TEST(CsvStreaming, GivesTheRowsOfTheWholeTextWhereverABlockEnds) {
         ASSERT_EQ(streamed.size(), whole.size());
         EXPECT_TRUE(streamed == whole);
     }
-    std::remove(path.c_str());
 }
 
 TEST(CsvWriting, QuotesOnlyWhatNeedsItAndReadsBackTheSame) {
