@@ -94,4 +94,21 @@ inline const ranking::MatchRecord* find_match(const std::vector<ranking::MatchRe
     return nullptr;
 }
 
+// Each expected match is read as expected, and nothing else is read.
+inline void expect_matches(const std::vector<ranking::MatchRecord>& matches,
+                           const std::vector<ExpectedMatch>& expected) {
+    EXPECT_EQ(matches.size(), expected.size());
+    for (const ExpectedMatch& want : expected) {
+        SCOPED_TRACE(want.team1 + " - " + want.team2);
+        const ranking::MatchRecord* match = find_match(matches, want.team1, want.team2);
+        ASSERT_NE(match, nullptr);
+        EXPECT_EQ(match->skipped, want.skipped);
+        if (want.skipped) continue;
+        EXPECT_EQ(ranking::goal_codes(*match), want.codes);
+        EXPECT_EQ(match->score1, want.score1);
+        EXPECT_EQ(match->score2, want.score2);
+        EXPECT_EQ(match->uncertain, want.uncertain);
+    }
+}
+
 }  // namespace napinavost::test_support

@@ -12,7 +12,8 @@ set(unit_test_sources
 set(ranking_test_sources
   ranking/flat_set_test.cpp
   ranking/reading/csv_test.cpp
-  ranking/reading/match_readers_test.cpp
+  ranking/reading/openfootball_test.cpp
+  ranking/reading/international_test.cpp
   ranking/reading/load_test.cpp
   ranking/rating/chances_test.cpp
   ranking/rating/ranking_test.cpp)

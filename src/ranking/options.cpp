@@ -101,7 +101,7 @@ std::optional<Language> language_named(std::string_view value) {
 constexpr OptionDeclaration option_declarations[] = {
     {"", "--results", Text::value_file, Text::help_results,
      [](Options& o, const std::string& v) -> std::optional<std::string> {
-         o.inputs.push_back({v, true});
+         o.inputs.push_back({v, InputKind::results});
          return std::nullopt;
      }},
     {"", "--team", Text::value_name, Text::help_team,
@@ -196,8 +196,9 @@ std::optional<std::string> check_together(const Options& options,
             return option->long_name == name;
         });
     };
-    const bool any_match_file = std::any_of(options.inputs.begin(), options.inputs.end(),
-                                            [](const Input& input) { return !input.results; });
+    const bool any_match_file =
+        std::any_of(options.inputs.begin(), options.inputs.end(),
+                    [](const Input& input) { return input.kind == InputKind::matches; });
     if (!any_match_file) return say(Text::no_match_file);
     if (was_given("--year")) {
         for (const char* other : {"--from", "--to"}) {
@@ -261,7 +262,7 @@ std::optional<std::string> parse_options(std::span<const char* const> arguments,
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string argument = arguments[i];
         if (only_files || argument == "-" || !argument.starts_with('-')) {
-            options.inputs.push_back({argument, false});
+            options.inputs.push_back({argument, InputKind::matches});
             continue;
         }
         if (argument == "--") {

@@ -28,8 +28,9 @@ class Load : public testing::Test {
     // The faults' words are checked in Slovak.
     const test_support::SpokenLanguage slovak{Language::sk};
 
-    Input file(const std::string& name, const std::string& text, bool results = false) {
-        return {folder.write(name, text), results};
+    Input file(const std::string& name, const std::string& text,
+               InputKind kind = InputKind::matches) {
+        return {folder.write(name, text), kind};
     }
 
     // Loads the inputs; the records hold views of their names and text, kept here.
@@ -65,7 +66,7 @@ TEST_F(Load, OneSidedScoresAreRatedWithoutGoalLists) {
              results_header +
                  "1930-07-13,France,Mexico,4,0,FIFA World Cup,Montevideo,Uruguay,TRUE\n"
                  "1930-07-14,Both,Teams,1,1,Friendly,Town,Nowhere,FALSE\n",
-             true);
+             InputKind::results);
     const Input goals = file("goalscorers.csv", goals_header);
     const auto matches = load({json, goals, results});
     ASSERT_EQ(matches.size(), 8u);
@@ -81,7 +82,7 @@ TEST_F(Load, OneSidedScoresAreRatedWithoutGoalLists) {
     EXPECT_EQ(matches[4].skipped, goals_do_not_match_score);
     // No score of football: its goals would fill the memory.
     EXPECT_EQ(matches[5].skipped, invalid_match);
-    EXPECT_EQ(matches[5].fault, "score: 2000000000:0 bez zoznamu golov, viac ako 200");
+    EXPECT_EQ(fault_text(matches[5].fault), "score: 2000000000:0 bez zoznamu golov, viac ako 200");
     EXPECT_EQ(matches[7].skipped, no_goal_order);
     EXPECT_EQ(matches[6].competition, "FIFA World Cup");
     EXPECT_EQ(match_index(matches[0]), 0.0f);
@@ -161,7 +162,7 @@ TEST_F(Load, AMatchReadTwiceIsFilteredAsOneWhicheverFileComesFirst) {
                                results_header +
                                    "2022-12-02,Ghana,Uruguay,0,2,FIFA World Cup,"
                                    "Al Wakrah,Qatar,TRUE\n",
-                               true);
+                               InputKind::results);
     const Input goals = file("goalscorers.csv", goals_header);
     for (const auto& order :
          {std::vector<Input>{json, goals, results}, std::vector<Input>{goals, results, json}}) {
@@ -228,7 +229,7 @@ TEST_F(Load, ImpossibleDatesAndATeamAgainstItselfAreInvalidMatchData) {
     ASSERT_EQ(matches.size(), faults.size());
     for (std::size_t i = 0; i < matches.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(matches[i].fault, faults[i]);
+        EXPECT_EQ(fault_text(matches[i].fault), faults[i]);
         EXPECT_EQ(matches[i].skipped.has_value(), !faults[i].empty());
     }
     // A shoot-out that is no pair of scores is left untold; the match is rated.
@@ -239,12 +240,12 @@ TEST_F(Load, ImpossibleDatesAndATeamAgainstItselfAreInvalidMatchData) {
 }
 
 TEST_F(Load, InputsReadInTheOrderGivenAndErrorsNameTheFile) {
-    const Input results = file("results.csv", results_header, true);
+    const Input results = file("results.csv", results_header, InputKind::results);
     std::vector<MatchRecord> matches;
     const std::vector<Input> wrong = {file("notes.txt", "notes\n")};
     EXPECT_EQ(load_matches(wrong, text, matches),
               wrong[0].path + ": nie je zapasovy JSON openfootball ani goalscorers.csv");
-    const std::vector<Input> swapped = {{results.path, false}};
+    const std::vector<Input> swapped = {{results.path, InputKind::matches}};
     EXPECT_EQ(load_matches(swapped, text, matches),
               results.path + ": toto je results.csv, zadajte ho volbou --results");
 }
