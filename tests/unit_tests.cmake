@@ -11,6 +11,7 @@ set(unit_test_sources
 # libxml2, which only the native build has.
 set(ranking_test_sources
   ranking/flat_set_test.cpp
+  ranking/match_record_test.cpp
   ranking/reading/csv_test.cpp
   ranking/reading/openfootball_test.cpp
   ranking/reading/international_test.cpp

@@ -4,7 +4,6 @@
 #include <tuple>
 
 #include "ranking/files.hpp"
-#include "ranking/reading/csv.hpp"
 #include "ranking/reading/international.hpp"
 #include "ranking/reading/match_keys.hpp"
 #include "ranking/reading/openfootball.hpp"
@@ -14,6 +13,7 @@ namespace napinavost::ranking {
 
 namespace {
 
+// Every format the loader reads: a new one is its file pair and a line here.
 const Format format_list[] = {
     {"openfootball", InputKind::matches, recognise_openfootball, read_openfootball_file,
      Text::not_openfootball},
@@ -75,8 +75,6 @@ void fill_in_untold(MatchRecord& stands, const MatchRecord& merged) {
 }
 
 }  // namespace
-
-std::span<const Format> formats() { return format_list; }
 
 std::optional<std::string> load_matches(std::span<const Input> inputs, TextStore& text,
                                         std::vector<MatchRecord>& matches) {

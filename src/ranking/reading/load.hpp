@@ -16,9 +16,6 @@ struct Input {
     InputKind kind = InputKind::matches;
 };
 
-// The formats the loader reads, the first that recognises a file reading it.
-std::span<const Format> formats();
-
 // Reads every input, each match file told apart by its content, and makes one record per
 // match: goal rows joined with their results rows, one-sided scores given
 // their goals, and a match read more than once merged into the record of the

@@ -250,5 +250,77 @@ TEST_F(Load, InputsReadInTheOrderGivenAndErrorsNameTheFile) {
               results.path + ": toto je results.csv, zadajte ho volbou --results");
 }
 
+// Each match file is read by the format its content shows, whatever its name.
+TEST_F(Load, MatchFilesAreToldApartByTheirContent) {
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string error;  // after the file's name; empty for none
+        std::size_t matches = 0;
+    };
+    const std::string match = R"({"date": "2022-12-18", "team1": "A", "team2": "B",
+        "score": {"ft": [1, 0]}, "goals1": [{"minute": 5}]})";
+    const std::vector<Case> cases = {
+        {"matches.txt", "{\"matches\": [" + match + "]}", "", 1},
+        {"rounds.txt", "{\"rounds\": [{\"name\": \"Final\", \"matches\": [" + match + "]}]}", "",
+         1},
+        {"spaced.txt", " \r\n{ \"name\": \"x\",\n  \"matches\"\t:\n[" + match + "]}", "", 1},
+        {"goals.json", goals_header + "2000-01-01,A,B,A,X,1,FALSE,FALSE\n", "", 1},
+        {"other.json", R"({"name": "Teams", "teams": ["matches", "rounds"]})",
+         ": nie je subor zapasov openfootball (objekt s \"matches\" alebo \"rounds\")"},
+        {"list.json", "[1, 2]", ": nie je subor zapasov openfootball"},
+        {"broken.json", "{\"name\": ", ":1:10: chybny JSON: "},
+        {"results.txt", results_header + "2000-01-01,A,B,1,0,Friendly,Town,Land,FALSE\n",
+         ": toto je results.csv, zadajte ho volbou --results"},
+        {"teams.csv", "date,home_team\n2000-01-01,A\n",
+         ": nie je zapasovy JSON openfootball ani goalscorers.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Input> given = {file(c.name, c.text)};
+        std::vector<MatchRecord> matches;
+        const auto error = load_matches(given, text, matches);
+        if (c.error.empty()) {
+            EXPECT_EQ(error, std::nullopt) << *error;
+            EXPECT_EQ(matches.size(), c.matches);
+        } else {
+            ASSERT_TRUE(error);
+            EXPECT_TRUE(error->starts_with(given[0].path + c.error)) << *error;
+        }
+    }
+}
+
+// The load keeps what is wrong, not its words: one load is told in either language.
+TEST_F(Load, FaultsAreToldInTheLanguageOfTheOutput) {
+    const auto matches = load({file("wc.json", R"({"matches": [
+        {"date": "2020-01-02", "team1": "M", "team2": 7, "score": {"ft": [0, 0]}},
+        {"date": "2020-01-03", "team1": "N", "team2": {"code": "O"}, "score": {"ft": [0, 0]}},
+        {"date": "2020-01-04", "team1": "P", "team2": "Q", "score": {"ft": [1, 0]}, "goals1": [3]},
+        {"date": "2020-01-05", "team1": "R", "team2": "S", "score": {"ft": [300, 0]}}]})")});
+    const Ranking ranking = rank_matches(matches, {});
+    const auto lines = [&](const std::string& skipped, const std::string& place,
+                           const std::string& reason, const std::vector<std::string>& faults) {
+        const std::string teams[] = {"M - ?", "N - ?", "P - Q", "R - S"};
+        std::string text;
+        for (std::size_t i = 0; i < faults.size(); ++i) {
+            text += "napinavost-rank: " + skipped + " " + inputs[0].path + place +
+                    std::to_string(i + 1) + " (2020-01-0" + std::to_string(i + 2) + " " + teams[i] +
+                    "): " + reason + " (" + faults[i] + ")\n";
+        }
+        return text;
+    };
+    {
+        const test_support::SpokenLanguage english(Language::en);
+        EXPECT_EQ(skipped_lines(ranking, matches),
+                  lines("skipped", ", match ", "invalid match data",
+                        {"team2: number", "team2: object without a name", "goals1: item number",
+                         "score: 300:0 without goal lists, more than 200"}));
+    }
+    EXPECT_EQ(skipped_lines(ranking, matches),
+              lines("vynechany", ", zapas ", "chybne udaje zapasu",
+                    {"team2: cislo", "team2: objekt bez nazvu", "goals1: polozka cislo",
+                     "score: 300:0 bez zoznamu golov, viac ako 200"}));
+}
+
 }  // namespace
 }  // namespace napinavost::ranking
