@@ -111,4 +111,32 @@ inline void expect_matches(const std::vector<ranking::MatchRecord>& matches,
     }
 }
 
+// A file a reader must refuse, with the start of its message in each language.
+struct BadFile {
+    std::string name;
+    std::string text;
+    std::string slovak;
+    std::string english;
+};
+
+inline void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
+
+// Reads the bad file in Slovak and in English: each error is the message, or
+// starts with it where the rest is the JSON library's words.
+template <typename Read>
+void expect_refused(const BadFile& c, bool whole_message, Read read) {
+    for (const auto& [language, message] :
+         {std::pair{ranking::Language::sk, c.slovak}, {ranking::Language::en, c.english}}) {
+        const SpokenLanguage spoken(language);
+        std::vector<ranking::MatchRecord> matches;
+        const std::optional<std::string> error = read(c.text, matches);
+        ASSERT_TRUE(error);
+        if (whole_message) {
+            EXPECT_EQ(*error, message);
+        } else {
+            EXPECT_TRUE(error->starts_with(message)) << *error;
+        }
+    }
+}
+
 }  // namespace napinavost::test_support

@@ -93,33 +93,21 @@ TEST(InternationalReader, KeepsScorersFlagsAndMinutesOfEachRow) {
     EXPECT_EQ(unknown->goals[0].minute, unknown_minute);
 }
 
-struct BadCsv {
-    std::string name;
-    std::string text;
-    std::string slovak;
-    std::string english;
-};
+using test_support::BadFile;
 
-void PrintTo(const BadCsv& c, std::ostream* out) { *out << c.name; }
-
-class InternationalErrors : public testing::TestWithParam<BadCsv> {};
+class InternationalErrors : public testing::TestWithParam<BadFile> {};
 
 TEST_P(InternationalErrors, NameTheFileAndLine) {
-    for (const auto& [language, message] :
-         {std::pair{Language::sk, GetParam().slovak}, {Language::en, GetParam().english}}) {
-        const test_support::SpokenLanguage spoken(language);
-        std::vector<MatchRecord> matches;
-        const auto error = read_goalscorers(GetParam().text, "g.csv", kept_text(), matches);
-        ASSERT_TRUE(error);
-        EXPECT_EQ(*error, message);
-    }
+    test_support::expect_refused(GetParam(), true, [](const std::string& text, auto& matches) {
+        return read_goalscorers(text, "g.csv", kept_text(), matches);
+    });
 }
 
 const std::string header = "date,home_team,away_team,team,scorer,minute,own_goal,penalty\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InternationalErrors,
-    testing::ValuesIn(std::vector<BadCsv>{
+    testing::ValuesIn(std::vector<BadFile>{
         {"missing column", "date,home_team,away_team,team,scorer,own_goal,penalty\n",
          "g.csv:1: v hlavicke chyba stlpec minute", "g.csv:1: the header lacks the column minute"},
         {"empty file", "", "g.csv:1: prazdny subor, chyba hlavicka",

@@ -93,31 +93,19 @@ TEST(OpenfootballReader, AcceptsByteOrderMarkAndCarriageReturns) {
     EXPECT_EQ(matches[0].competition, "");
 }
 
-struct BadJson {
-    std::string name;
-    std::string text;
-    std::string slovak;
-    std::string english;
-};
+using test_support::BadFile;
 
-void PrintTo(const BadJson& c, std::ostream* out) { *out << c.name; }
-
-class OpenfootballErrors : public testing::TestWithParam<BadJson> {};
+class OpenfootballErrors : public testing::TestWithParam<BadFile> {};
 
 TEST_P(OpenfootballErrors, NameTheFileAndWhere) {
-    for (const auto& [language, message] :
-         {std::pair{Language::sk, GetParam().slovak}, {Language::en, GetParam().english}}) {
-        const test_support::SpokenLanguage spoken(language);
-        std::vector<MatchRecord> matches;
-        const auto error = read_openfootball(GetParam().text, "bad.json", kept_text(), matches);
-        ASSERT_TRUE(error);
-        EXPECT_TRUE(error->starts_with(message)) << *error;
-    }
+    test_support::expect_refused(GetParam(), false, [](const std::string& text, auto& matches) {
+        return read_openfootball(text, "bad.json", kept_text(), matches);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenfootballErrors,
-    testing::ValuesIn(std::vector<BadJson>{
+    testing::ValuesIn(std::vector<BadFile>{
         {"syntax error on a later line", "{\"matches\": [\n  {\"date\": x}\n]}",
          "bad.json:2:12: chybny JSON: ", "bad.json:2:12: invalid JSON: "},
         {"unterminated document", "{\"matches\": [",
