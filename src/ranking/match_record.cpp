@@ -84,11 +84,12 @@ std::string fault_text(const Fault& fault) {
     std::string text(field.empty() ? phrase(Text::field_match) : field);
     text += ": ";
     const Text kind = value_kind_texts[static_cast<std::size_t>(fault.kind)];
+    const std::string_view value(fault.value, fault.value_size);
     switch (fault.found) {
         case Found::nothing:
             return {};
         case Found::value:
-            return text + std::string(fault.value);
+            return text + std::string(value);
         case Found::missing:
             return text + std::string(phrase(Text::field_missing));
         case Found::kind:
@@ -100,8 +101,8 @@ std::string fault_text(const Fault& fault) {
         case Found::same_team:
             return text + std::string(phrase(Text::same_team_twice));
         case Found::too_many_goals:
-            return text + say(Text::score_without_list,
-                              {fault.value, std::to_string(most_goals_from_score)});
+            return text +
+                   say(Text::score_without_list, {value, std::to_string(most_goals_from_score)});
     }
     return text;
 }
@@ -175,11 +176,13 @@ void note_fault(MatchRecord& match, SkipReason reason) {
     if (!match.skipped || reason < *match.skipped) match.skipped = reason;
 }
 
-void note_invalid(MatchRecord& match, TextStore& text, Fault fault) {
+void note_invalid(MatchRecord& match, TextStore& text, FaultField field, Found found,
+                  std::string_view value, ValueKind kind) {
     note_fault(match, SkipReason::invalid_match);
     if (match.fault.found != Found::nothing) return;
-    fault.value = text.name(fault.value);
-    match.fault = fault;
+    const std::string_view kept = text.name(value);
+    match.fault = {kept.empty() ? "" : kept.data(), static_cast<std::uint32_t>(kept.size()), field,
+                   found, kind};
 }
 
 bool is_date(std::string_view text) {
@@ -199,14 +202,14 @@ bool is_date(std::string_view text) {
 
 void check_date_and_teams(MatchRecord& match, TextStore& text) {
     if (match.date.empty()) {
-        note_invalid(match, text, {{}, FaultField::date, Found::missing});
+        note_invalid(match, text, FaultField::date, Found::missing);
     } else if (!is_date(match.date)) {
-        note_invalid(match, text, {match.date, FaultField::date, Found::value});
+        note_invalid(match, text, FaultField::date, Found::value, match.date);
     }
-    if (match.team1.empty()) note_invalid(match, text, {{}, FaultField::team1, Found::missing});
-    if (match.team2.empty()) note_invalid(match, text, {{}, FaultField::team2, Found::missing});
+    if (match.team1.empty()) note_invalid(match, text, FaultField::team1, Found::missing);
+    if (match.team2.empty()) note_invalid(match, text, FaultField::team2, Found::missing);
     if (!match.team1.empty() && same_ignoring_ascii_case(match.team1, match.team2)) {
-        note_invalid(match, text, {{}, FaultField::team2, Found::same_team});
+        note_invalid(match, text, FaultField::team2, Found::same_team);
     }
 }
 
@@ -237,9 +240,8 @@ std::string goal_codes(const MatchRecord& match) {
 
 void goals_from_score(MatchRecord& match, TextStore& text) {
     if (match.score1 > most_goals_from_score || match.score2 > most_goals_from_score) {
-        note_invalid(
-            match, text,
-            {score_text(match.score1, match.score2), FaultField::score, Found::too_many_goals});
+        note_invalid(match, text, FaultField::score, Found::too_many_goals,
+                     score_text(match.score1, match.score2));
         return;
     }
     Goal goal;

@@ -124,9 +124,11 @@ enum class Found : std::uint8_t {
 };
 
 // A fault of the match data, kept as what it is and told in words only when
-// written. `value` is the value found, or the score that has too many goals.
+// written. The value found, or the score that has too many goals, is held by
+// the records' TextStore; a pointer and a size keep the record small.
 struct Fault {
-    std::string_view value;
+    const char* value = "";
+    std::uint32_t value_size = 0;
     FaultField field = FaultField::match;
     Found found = Found::nothing;
     ValueKind kind = ValueKind::null;
@@ -192,8 +194,10 @@ std::string match_name(const MatchRecord& match);
 
 // The first of several faults, by precedence.
 void note_fault(MatchRecord& match, SkipReason reason);
-// Invalid match data, saying which field held what; the first such fault stays.
-void note_invalid(MatchRecord& match, TextStore& text, Fault fault);
+// Invalid match data, saying which field held what: the value found, or the
+// kind of value; the first such fault stays.
+void note_invalid(MatchRecord& match, TextStore& text, FaultField field, Found found,
+                  std::string_view value = {}, ValueKind kind = ValueKind::null);
 
 // Whether the text is a real calendar date of the form YYYY-MM-DD.
 bool is_date(std::string_view text);

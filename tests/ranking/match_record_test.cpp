@@ -12,42 +12,45 @@ namespace napinavost::ranking {
 namespace {
 
 struct FaultWords {
-    Fault fault;
+    FaultField field;
+    Found found;
+    std::string value;
+    ValueKind kind;
     std::string english;
     std::string slovak;
 };
 
 TEST(Faults, AreToldInTheLanguageSetWhenWritten) {
+    using enum FaultField;
+    using enum Found;
+    const ValueKind none = ValueKind::null;
     const std::vector<FaultWords> cases = {
-        {{"2020-02-31", FaultField::date, Found::value}, "date: 2020-02-31", "date: 2020-02-31"},
-        {{{}, FaultField::team1, Found::missing}, "team1: missing", "team1: chyba"},
-        {{{}, FaultField::goals2_minute, Found::kind, ValueKind::boolean},
-         "goals2.minute: boolean",
+        {date, value, "2020-02-31", none, "date: 2020-02-31", "date: 2020-02-31"},
+        {team1, missing, "", none, "team1: missing", "team1: chyba"},
+        {goals2_minute, kind, "", ValueKind::boolean, "goals2.minute: boolean",
          "goals2.minute: pravdivostna hodnota"},
-        {{{}, FaultField::match, Found::kind, ValueKind::list}, "match: list", "zapas: zoznam"},
-        {{{}, FaultField::team2, Found::object_without_name},
-         "team2: object without a name",
+        {match, kind, "", ValueKind::list, "match: list", "zapas: zoznam"},
+        {team2, object_without_name, "", none, "team2: object without a name",
          "team2: objekt bez nazvu"},
-        {{{}, FaultField::goals1, Found::list_item, ValueKind::number},
-         "goals1: item number",
-         "goals1: polozka cislo"},
-        {{{}, FaultField::team2, Found::same_team},
-         "team2: the same team as team1",
+        {goals1, list_item, "", ValueKind::number, "goals1: item number", "goals1: polozka cislo"},
+        {team2, same_team, "", none, "team2: the same team as team1",
          "team2: rovnaky tim ako team1"},
-        {{"201:0", FaultField::score, Found::too_many_goals},
-         "score: 201:0 without goal lists, more than 200",
+        {score, too_many_goals, "201:0", none, "score: 201:0 without goal lists, more than 200",
          "score: 201:0 bez zoznamu golov, viac ako 200"},
-        {{}, "", ""},
     };
+    TextStore text;
     for (const FaultWords& c : cases) {
         SCOPED_TRACE(c.english);
+        MatchRecord record;
+        note_invalid(record, text, c.field, c.found, c.value, c.kind);
         {
             const test_support::SpokenLanguage english(Language::en);
-            EXPECT_EQ(fault_text(c.fault), c.english);
+            EXPECT_EQ(fault_text(record.fault), c.english);
         }
         const test_support::SpokenLanguage slovak(Language::sk);
-        EXPECT_EQ(fault_text(c.fault), c.slovak);
+        EXPECT_EQ(fault_text(record.fault), c.slovak);
     }
+    EXPECT_EQ(fault_text(MatchRecord().fault), "");
 }
 
 TEST(Faults, TheFirstOfAMatchStaysWithItsValueKept) {
@@ -55,9 +58,9 @@ TEST(Faults, TheFirstOfAMatchStaysWithItsValueKept) {
     MatchRecord match;
     {
         const std::string found = "maybe";
-        note_invalid(match, text, {found, FaultField::own_goal, Found::value});
+        note_invalid(match, text, FaultField::own_goal, Found::value, found);
     }
-    note_invalid(match, text, {"x", FaultField::penalty, Found::value});
+    note_invalid(match, text, FaultField::penalty, Found::value, "x");
     EXPECT_EQ(match.skipped, SkipReason::invalid_match);
     EXPECT_EQ(fault_text(match.fault), "own_goal: maybe");
 }

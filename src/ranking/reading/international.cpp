@@ -95,9 +95,9 @@ bool read_score(MatchRecord& match, TextStore& text, std::string_view home_score
     if (home_score == "NA" || away_score == "NA" || home_score.empty() || away_score.empty()) {
         return false;
     } else if (!home) {
-        note_invalid(match, text, {home_score, FaultField::home_score, Found::value});
+        note_invalid(match, text, FaultField::home_score, Found::value, home_score);
     } else if (!away) {
-        note_invalid(match, text, {away_score, FaultField::away_score, Found::value});
+        note_invalid(match, text, FaultField::away_score, Found::value, away_score);
     } else {
         match.score1 = *home;
         match.score2 = *away;
@@ -178,8 +178,8 @@ std::optional<std::string> read_goalscorers(CsvStream& rows, const char* file, T
             goal.scorer = text.name(row[4]);
             const auto own_goal = truth(row[6]);
             const auto penalty = truth(row[7]);
-            if (!own_goal) note_invalid(match, text, {row[6], FaultField::own_goal, Found::value});
-            if (!penalty) note_invalid(match, text, {row[7], FaultField::penalty, Found::value});
+            if (!own_goal) note_invalid(match, text, FaultField::own_goal, Found::value, row[6]);
+            if (!penalty) note_invalid(match, text, FaultField::penalty, Found::value, row[7]);
             goal.own_goal = own_goal.value_or(false);
             goal.penalty = penalty.value_or(false);
 

@@ -50,7 +50,7 @@ ValueKind kind_of(const json& value) {
 
 // A field that held a value of the wrong kind.
 void note_kind(MatchRecord& record, TextStore& store, FaultField field, const json& value) {
-    note_invalid(record, store, {{}, field, Found::kind, kind_of(value)});
+    note_invalid(record, store, field, Found::kind, {}, kind_of(value));
 }
 
 // "67", "90+4" or "120+1".
@@ -90,7 +90,7 @@ void read_team(const json& match, FaultField field, std::string_view& team, Matc
                it->is_object() && name != it->end() && name->is_string()) {
         team = store.name(name->get_ref<const std::string&>());
     } else if (it->is_object()) {
-        note_invalid(record, store, {{}, field, Found::object_without_name});
+        note_invalid(record, store, field, Found::object_without_name);
     } else {
         note_kind(record, store, field, *it);
     }
@@ -144,7 +144,7 @@ std::optional<GoalTime> read_goal_time(const json& entry, const GoalList& list, 
     if (const auto offset = entry.find("offset"); offset != entry.end() && !offset->is_null()) {
         const auto value = non_negative_integer(*offset);
         if (!value) {
-            note_invalid(record, store, {offset->dump(), list.offset, Found::value});
+            note_invalid(record, store, list.offset, Found::value, offset->dump());
         } else if (time && !carries_added) {
             time->offset = *value;
         }
@@ -156,7 +156,7 @@ std::optional<GoalTime> read_goal_time(const json& entry, const GoalList& list, 
 void read_goal(const json& entry, const GoalList& list, MatchFacts& facts, MatchRecord& record,
                TextStore& store, std::vector<TimedGoal>& goals) {
     if (!entry.is_object()) {
-        note_invalid(record, store, {{}, list.list, Found::list_item, kind_of(entry)});
+        note_invalid(record, store, list.list, Found::list_item, {}, kind_of(entry));
         return;
     }
     TimedGoal timed;
@@ -222,7 +222,7 @@ void read_score(const json& match, MatchRecord& record, MatchFacts& facts, TextS
         const auto part = score->find(key);
         if (part == score->end() || part->is_null()) continue;
         if (!read_pair(*part, record.score1, record.score2)) {
-            note_invalid(record, store, {part->dump(), field, Found::value});
+            note_invalid(record, store, field, Found::value, part->dump());
             return;
         }
         facts.has_score = true;
