@@ -94,7 +94,8 @@ bool read_score(MatchRecord& match, TextStore& text, std::string_view home_score
     const auto away = whole_number(away_score);
     if (home_score == "NA" || away_score == "NA" || home_score.empty() || away_score.empty()) {
         return false;
-    } else if (!home) {
+    }
+    if (!home) {
         note_invalid(match, text, FaultField::home_score, Found::value, home_score);
     } else if (!away) {
         note_invalid(match, text, FaultField::away_score, Found::value, away_score);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "ranking/files.hpp"
 #include "ranking/reading/international.hpp"
@@ -26,8 +27,20 @@ const Format format_list[] = {
 // rather than low: memory only reserved is never touched.
 std::size_t records_in(std::size_t bytes) { return std::min<std::size_t>(bytes / 32, 1 << 22); }
 
-// The format of a match file is the one its content shows. An input given as
-// results is read as results: its reader names a column it lacks.
+// The format of a match file is the first one its content shows. An input
+// given as results is read as results: its reader names a column it lacks.
+std::pair<const Format*, Recognised> format_of(const Input& input, std::string_view start) {
+    for (const Format& format : format_list) {
+        if (input.kind == InputKind::results) {
+            if (format.kind == InputKind::results) return {&format, Recognised::yes};
+        } else if (const Recognised recognised = format.recognise(start);
+                   recognised != Recognised::no) {
+            return {&format, recognised};
+        }
+    }
+    return {nullptr, Recognised::no};
+}
+
 std::optional<std::string> read_input(const Input& input, Reading& reading) {
     BlockReader source;
     if (auto error = open_blocks(input.path, source)) return error;
@@ -35,18 +48,14 @@ std::optional<std::string> read_input(const Input& input, Reading& reading) {
     if (auto error = read_block(source, start)) return error;
     if (start.starts_with("\xEF\xBB\xBF")) start.erase(0, 3);
     const char* name = input.path.c_str();
-    const auto chosen = std::find_if(format_list, std::end(format_list), [&](const Format& format) {
-        return input.kind == InputKind::results ? format.kind == InputKind::results
-                                                : format.recognise(start) != Recognised::no;
-    });
-    if (chosen == std::end(format_list)) return say(Text::unknown_layout, {file_name(name)});
-    if (input.kind == InputKind::matches &&
-        (chosen->kind != InputKind::matches || chosen->recognise(start) != Recognised::yes)) {
-        return say(chosen->refused, {file_name(name)});
+    const auto [format, recognised] = format_of(input, start);
+    if (!format) return say(Text::unknown_layout, {file_name(name)});
+    if (recognised != Recognised::yes || format->kind != input.kind) {
+        return say(format->refused, {file_name(name)});
     }
     std::vector<MatchRecord>& matches = reading.matches;
     matches.reserve(matches.size() + records_in(start.size() + bytes_left(source)));
-    return chosen->read(source, std::move(start), name, reading);
+    return format->read(source, std::move(start), name, reading);
 }
 
 // Whether two records of one match tell the same match: the same score and
