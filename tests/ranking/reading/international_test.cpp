@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "ranking/files.hpp"
-#include "ranking/rating/chances.hpp"
-#include "ranking/rating/ranking.hpp"
 #include "ranking_fixtures.hpp"
 
 namespace napinavost::ranking {

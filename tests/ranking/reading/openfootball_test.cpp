@@ -8,7 +8,6 @@
 
 #include "ranking/files.hpp"
 #include "ranking/rating/chances.hpp"
-#include "ranking/rating/ranking.hpp"
 #include "ranking_fixtures.hpp"
 
 namespace napinavost::ranking {
