@@ -94,4 +94,49 @@ inline const ranking::MatchRecord* find_match(const std::vector<ranking::MatchRe
     return nullptr;
 }
 
+// Each expected match is read as expected, and nothing else is read.
+inline void expect_matches(const std::vector<ranking::MatchRecord>& matches,
+                           const std::vector<ExpectedMatch>& expected) {
+    EXPECT_EQ(matches.size(), expected.size());
+    for (const ExpectedMatch& want : expected) {
+        SCOPED_TRACE(want.team1 + " - " + want.team2);
+        const ranking::MatchRecord* match = find_match(matches, want.team1, want.team2);
+        ASSERT_NE(match, nullptr);
+        EXPECT_EQ(match->skipped, want.skipped);
+        if (want.skipped) continue;
+        EXPECT_EQ(ranking::goal_codes(*match), want.codes);
+        EXPECT_EQ(match->score1, want.score1);
+        EXPECT_EQ(match->score2, want.score2);
+        EXPECT_EQ(match->uncertain, want.uncertain);
+    }
+}
+
+// A file a reader must refuse, with the start of its message in each language.
+struct BadFile {
+    std::string name;
+    std::string text;
+    std::string slovak;
+    std::string english;
+};
+
+inline void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
+
+// Reads the bad file in Slovak and in English: each error is the message, or
+// starts with it where the rest is the JSON library's words.
+template <typename Read>
+void expect_refused(const BadFile& c, bool whole_message, Read read) {
+    for (const auto& [language, message] :
+         {std::pair{ranking::Language::sk, c.slovak}, {ranking::Language::en, c.english}}) {
+        const SpokenLanguage spoken(language);
+        std::vector<ranking::MatchRecord> matches;
+        const std::optional<std::string> error = read(c.text, matches);
+        ASSERT_TRUE(error);
+        if (whole_message) {
+            EXPECT_EQ(*error, message);
+        } else {
+            EXPECT_TRUE(error->starts_with(message)) << *error;
+        }
+    }
+}
+
 }  // namespace napinavost::test_support

@@ -12,10 +12,12 @@ set(unit_test_sources
 set(ranking_test_sources
   ranking/files_test.cpp
   ranking/flat_set_test.cpp
+  ranking/match_record_test.cpp
   ranking/options_test.cpp
   ranking/text_test.cpp
   ranking/reading/csv_test.cpp
-  ranking/reading/match_readers_test.cpp
+  ranking/reading/openfootball_test.cpp
+  ranking/reading/international_test.cpp
   ranking/reading/load_test.cpp
   ranking/rating/chances_test.cpp
   ranking/rating/groups_test.cpp

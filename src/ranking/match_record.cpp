@@ -25,6 +25,39 @@ constexpr ReasonNames reason_names[skip_reason_count] = {
     {"sources_disagree", Text::reason_sources_disagree},
 };
 
+// Each field's name as the data spells it; the match itself is told in words.
+constexpr std::string_view fault_field_names[] = {
+    "",
+    "date",
+    "team1",
+    "team2",
+    "score",
+    "score.ft",
+    "score.et",
+    "home_score",
+    "away_score",
+    "own_goal",
+    "penalty",
+    "goals1",
+    "goals1.name",
+    "goals1.penalty",
+    "goals1.owngoal",
+    "goals1.minute",
+    "goals1.offset",
+    "goals2",
+    "goals2.name",
+    "goals2.penalty",
+    "goals2.owngoal",
+    "goals2.minute",
+    "goals2.offset",
+};
+static_assert(std::size(fault_field_names) == fault_field_count);
+
+// Each kind of value in words, in the enum's order.
+constexpr Text value_kind_texts[] = {Text::kind_null, Text::kind_boolean, Text::kind_text,
+                                     Text::kind_list, Text::kind_object,  Text::kind_number};
+static_assert(std::size(value_kind_texts) == value_kind_count);
+
 constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
@@ -37,9 +70,41 @@ std::string_view reason_text(SkipReason reason) {
     return phrase(reason_names[static_cast<std::size_t>(reason)].text);
 }
 
+std::string file_name(const char* file) {
+    return std::string(std::string_view(file) == "-" ? phrase(Text::standard_input) : file);
+}
+
 std::string place_text(const Place& place) {
-    if (place.line > 0) return std::string(place.file) + ":" + std::to_string(place.line);
-    return say(Text::place_in_json, {place.file, std::to_string(place.match)});
+    if (place.line > 0) return file_name(place.file) + ":" + std::to_string(place.line);
+    return say(Text::place_in_json, {file_name(place.file), std::to_string(place.match)});
+}
+
+std::string fault_text(const Fault& fault) {
+    const std::string_view field = fault_field_names[static_cast<std::size_t>(fault.field)];
+    std::string text(field.empty() ? phrase(Text::field_match) : field);
+    text += ": ";
+    const Text kind = value_kind_texts[static_cast<std::size_t>(fault.kind)];
+    const std::string_view value(fault.value, fault.value_size);
+    switch (fault.found) {
+        case Found::nothing:
+            return {};
+        case Found::value:
+            return text + std::string(value);
+        case Found::missing:
+            return text + std::string(phrase(Text::field_missing));
+        case Found::kind:
+            return text + std::string(phrase(kind));
+        case Found::object_without_name:
+            return text + std::string(phrase(Text::object_without_name));
+        case Found::list_item:
+            return text + say(Text::list_item, {phrase(kind)});
+        case Found::same_team:
+            return text + std::string(phrase(Text::same_team_twice));
+        case Found::too_many_goals:
+            return text +
+                   say(Text::score_without_list, {value, std::to_string(most_goals_from_score)});
+    }
+    return text;
 }
 
 std::optional<Place> goal_rows_place(const MatchRecord& match) {
@@ -111,11 +176,13 @@ void note_fault(MatchRecord& match, SkipReason reason) {
     if (!match.skipped || reason < *match.skipped) match.skipped = reason;
 }
 
-void note_invalid(MatchRecord& match, TextStore& text, std::string_view field,
-                  std::string_view found) {
+void note_invalid(MatchRecord& match, TextStore& text, FaultField field, Found found,
+                  std::string_view value, ValueKind kind) {
     note_fault(match, SkipReason::invalid_match);
-    if (match.fault.empty())
-        match.fault = text.name(std::string(field) + ": " + std::string(found));
+    if (match.fault.found != Found::nothing) return;
+    const std::string_view kept = text.name(value);
+    match.fault = {kept.empty() ? "" : kept.data(), static_cast<std::uint32_t>(kept.size()), field,
+                   found, kind};
 }
 
 bool is_date(std::string_view text) {
@@ -135,14 +202,14 @@ bool is_date(std::string_view text) {
 
 void check_date_and_teams(MatchRecord& match, TextStore& text) {
     if (match.date.empty()) {
-        note_invalid(match, text, "date", phrase(Text::field_missing));
+        note_invalid(match, text, FaultField::date, Found::missing);
     } else if (!is_date(match.date)) {
-        note_invalid(match, text, "date", match.date);
+        note_invalid(match, text, FaultField::date, Found::value, match.date);
     }
-    if (match.team1.empty()) note_invalid(match, text, "team1", phrase(Text::field_missing));
-    if (match.team2.empty()) note_invalid(match, text, "team2", phrase(Text::field_missing));
+    if (match.team1.empty()) note_invalid(match, text, FaultField::team1, Found::missing);
+    if (match.team2.empty()) note_invalid(match, text, FaultField::team2, Found::missing);
     if (!match.team1.empty() && same_ignoring_ascii_case(match.team1, match.team2)) {
-        note_invalid(match, text, "team2", phrase(Text::same_team_twice));
+        note_invalid(match, text, FaultField::team2, Found::same_team);
     }
 }
 
@@ -173,9 +240,8 @@ std::string goal_codes(const MatchRecord& match) {
 
 void goals_from_score(MatchRecord& match, TextStore& text) {
     if (match.score1 > most_goals_from_score || match.score2 > most_goals_from_score) {
-        note_invalid(match, text, "score",
-                     say(Text::score_without_list, {score_text(match.score1, match.score2),
-                                                    std::to_string(most_goals_from_score)}));
+        note_invalid(match, text, FaultField::score, Found::too_many_goals,
+                     score_text(match.score1, match.score2));
         return;
     }
     Goal goal;
@@ -200,8 +266,7 @@ std::string ascii_folded(std::string_view text) {
     return folded;
 }
 
-std::string_view trimmed_name(std::string_view name) {
-    constexpr std::string_view space = " \t\r\n\v\f";
+std::string_view trimmed_name(std::string_view name, std::string_view space) {
     const std::size_t first = name.find_first_not_of(space);
     if (first == name.npos) return {};
     return name.substr(first, name.find_last_not_of(space) - first + 1);

@@ -75,6 +75,68 @@ struct Place {
 // "file:line" or "file, zapas N".
 std::string place_text(const Place& place);
 
+// The name a file is told by: "-" is standard input.
+std::string file_name(const char* file);
+
+// The field of a match that a fault names. The fields of the goal lists stand
+// in the same order for each list.
+enum class FaultField : std::uint8_t {
+    match,
+    date,
+    team1,
+    team2,
+    score,
+    score_ft,
+    score_et,
+    home_score,
+    away_score,
+    own_goal,
+    penalty,
+    goals1,
+    goals1_name,
+    goals1_penalty,
+    goals1_owngoal,
+    goals1_minute,
+    goals1_offset,
+    goals2,
+    goals2_name,
+    goals2_penalty,
+    goals2_owngoal,
+    goals2_minute,
+    goals2_offset,
+};
+constexpr std::size_t fault_field_count = 23;
+
+// The kind of a value the data holds where another kind belongs.
+enum class ValueKind : std::uint8_t { null, boolean, text, list, object, number };
+constexpr std::size_t value_kind_count = 6;
+
+// What a field held that makes a match invalid.
+enum class Found : std::uint8_t {
+    nothing,  // no fault
+    value,    // the value as the data writes it
+    missing,  // no value at all
+    kind,     // a value of the wrong kind
+    object_without_name,
+    list_item,       // an item of the wrong kind in a list
+    same_team,       // the same team as team1
+    too_many_goals,  // a score without goal lists, more goals than a score can give
+};
+
+// A fault of the match data, kept as what it is and told in words only when
+// written. The value found, or the score that has too many goals, is held by
+// the records' TextStore; a pointer and a size keep the record small.
+struct Fault {
+    const char* value = "";
+    std::uint32_t value_size = 0;
+    FaultField field = FaultField::match;
+    Found found = Found::nothing;
+    ValueKind kind = ValueKind::null;
+};
+
+// "date: 2020-02-31", in the language set.
+std::string fault_text(const Fault& fault);
+
 constexpr std::uint32_t no_match = static_cast<std::uint32_t>(-1);
 
 // What the data says of a fact it need not tell.
@@ -93,7 +155,7 @@ struct MatchRecord {
     std::string_view team2;
     std::string_view competition;
     std::string_view stage;   // the round, after its group where given: "Group B, Matchday 2"
-    std::string_view fault;   // for invalid match data: the field and what it held
+    Fault fault;              // for invalid match data: the field and what it held
     std::vector<Goal> goals;  // in the order they fell
     std::int32_t score1 = 0;
     std::int32_t score2 = 0;
@@ -132,9 +194,10 @@ std::string match_name(const MatchRecord& match);
 
 // The first of several faults, by precedence.
 void note_fault(MatchRecord& match, SkipReason reason);
-// Invalid match data, saying which field held what; the first such detail stays.
-void note_invalid(MatchRecord& match, TextStore& text, std::string_view field,
-                  std::string_view found);
+// Invalid match data, saying which field held what: the value found, or the
+// kind of value; the first such fault stays.
+void note_invalid(MatchRecord& match, TextStore& text, FaultField field, Found found,
+                  std::string_view value = {}, ValueKind kind = ValueKind::null);
 
 // Whether the text is a real calendar date of the form YYYY-MM-DD.
 bool is_date(std::string_view text);
@@ -157,8 +220,9 @@ bool same_ignoring_ascii_case(std::string_view a, std::string_view b);
 std::string ascii_folded(std::string_view text);
 // Whether the text holds the part, ASCII letters' case ignored.
 bool contains_ignoring_ascii_case(std::string_view text, std::string_view part);
-// The name without the white space around it.
-std::string_view trimmed_name(std::string_view name);
+// The name without the white space around it, or the text without the given spaces.
+constexpr std::string_view white_space = " \t\r\n\v\f";
+std::string_view trimmed_name(std::string_view name, std::string_view space = white_space);
 
 // A score as every output writes it: "3:2".
 std::string score_text(int first, int second);

@@ -103,7 +103,7 @@ std::optional<Language> language_named(std::string_view value) {
 constexpr OptionDeclaration option_declarations[] = {
     {"", "--results", Text::value_file, Text::help_results,
      [](Options& o, const std::string& v) -> std::optional<std::string> {
-         o.inputs.push_back({v, true});
+         o.inputs.push_back({v, InputKind::results});
          return std::nullopt;
      }},
     {"", "--team", Text::value_name, Text::help_team,
@@ -221,8 +221,9 @@ using Rule = std::optional<std::string> (*)(const Call&);
 
 std::optional<std::string> needs_a_match_file(const Call& call) {
     const std::vector<Input>& inputs = call.options.inputs;
-    const bool any = std::any_of(inputs.begin(), inputs.end(),
-                                 [](const Input& input) { return !input.results; });
+    const bool any = std::any_of(inputs.begin(), inputs.end(), [](const Input& input) {
+        return input.kind == InputKind::matches;
+    });
     if (!any) return say(Text::no_match_file);
     return std::nullopt;
 }
@@ -336,7 +337,7 @@ std::optional<std::string> parse_options(std::span<const char* const> arguments,
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string argument = arguments[i];
         if (only_files || argument == "-" || !argument.starts_with('-')) {
-            options.inputs.push_back({argument, false});
+            options.inputs.push_back({argument, InputKind::matches});
             continue;
         }
         if (argument == "--") {

@@ -174,11 +174,14 @@ TEST_F(OptionsTest, ValuesAreReadInEitherFormAndDatesCoverTheirWholeSpan) {
     EXPECT_EQ(options.filters.to, "2024-02-29");
     EXPECT_FALSE(options.verbose);
     ASSERT_EQ(options.inputs.size(), 4u);
-    const std::vector<std::pair<std::string, bool>> inputs = {
-        {"-", false}, {"r.csv", true}, {"--file.json", false}, {"-v", false}};
+    const std::vector<std::pair<std::string, InputKind>> inputs = {
+        {"-", InputKind::matches},
+        {"r.csv", InputKind::results},
+        {"--file.json", InputKind::matches},
+        {"-v", InputKind::matches}};
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         EXPECT_EQ(options.inputs[i].path, inputs[i].first);
-        EXPECT_EQ(options.inputs[i].results, inputs[i].second);
+        EXPECT_EQ(options.inputs[i].kind, inputs[i].second);
     }
 
     struct Span {

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "ranking/reading/judge.hpp"
 #include "ranking/reading/match_keys.hpp"
 #include "ranking/texts.hpp"
 
 namespace napinavost::ranking {
 
 namespace {
-
-std::string position(const char* file, std::size_t line) {
-    return std::string(file) + ":" + std::to_string(line);
-}
 
 Place place_of(const char* file, std::size_t line) {
     return {file, static_cast<std::uint32_t>(line), 0};
@@ -42,19 +39,21 @@ std::optional<std::string> read_table(CsvStream& rows, const char* file,
     const auto failed = [&](CsvStep step) -> std::optional<std::string> {
         if (rows.error) return rows.error;
         if (step == CsvStep::unterminated_quote) {
-            return say(Text::unterminated_quotes, {position(file, rows.reader.row_line)});
+            return say(Text::unterminated_quotes,
+                       {place_text(place_of(file, rows.reader.row_line))});
         }
         return std::nullopt;
     };
     CsvStep step = next_row(rows);
     if (auto error = failed(step)) return error;
-    if (step == CsvStep::end) return say(Text::empty_file, {position(file, 1)});
+    if (step == CsvStep::end) return say(Text::empty_file, {place_text(place_of(file, 1))});
     std::vector<std::size_t> columns;
     const std::vector<std::string_view>& header = rows.reader.fields;
     for (std::string_view name : wanted) {
         const auto found = std::find(header.begin(), header.end(), name);
         if (found == header.end()) {
-            return say(Text::column_missing, {position(file, rows.reader.row_line), name});
+            return say(Text::column_missing,
+                       {place_text(place_of(file, rows.reader.row_line)), name});
         }
         columns.push_back(static_cast<std::size_t>(found - header.begin()));
     }
@@ -63,7 +62,7 @@ std::optional<std::string> read_table(CsvStream& rows, const char* file,
     while ((step = next_row(rows)) == CsvStep::row) {
         const std::vector<std::string_view>& fields = rows.reader.fields;
         if (fields.size() != width) {
-            return say(Text::row_width, {position(file, rows.reader.row_line),
+            return say(Text::row_width, {place_text(place_of(file, rows.reader.row_line)),
                                          std::to_string(fields.size()), std::to_string(width)});
         }
         for (std::size_t i = 0; i < columns.size(); ++i) row[i] = fields[columns[i]];
@@ -88,21 +87,36 @@ struct WholeText {
     CsvStream stream;
 };
 
-// The score a results row gives, or the fault it has instead.
-void read_score(MatchRecord& match, TextStore& text, std::string_view home_score,
+// The score a results row gives, or the fault it has instead; whether it gives one.
+bool read_score(MatchRecord& match, TextStore& text, std::string_view home_score,
                 std::string_view away_score) {
     const auto home = whole_number(home_score);
     const auto away = whole_number(away_score);
     if (home_score == "NA" || away_score == "NA" || home_score.empty() || away_score.empty()) {
-        note_fault(match, SkipReason::no_score);
-    } else if (!home) {
-        note_invalid(match, text, "home_score", home_score);
+        return false;
+    }
+    if (!home) {
+        note_invalid(match, text, FaultField::home_score, Found::value, home_score);
     } else if (!away) {
-        note_invalid(match, text, "away_score", away_score);
+        note_invalid(match, text, FaultField::away_score, Found::value, away_score);
     } else {
         match.score1 = *home;
         match.score2 = *away;
     }
+    return true;
+}
+
+// Whether the header, the first row of the start of a file, has each column
+// of `with` and none of `without`.
+bool header_has(std::string_view start, std::initializer_list<std::string_view> with,
+                std::initializer_list<std::string_view> without = {}) {
+    CsvReader reader = csv_reader(start);
+    if (next_row(reader) != CsvStep::row) return false;
+    const auto has = [&](std::string_view name) {
+        return std::find(reader.fields.begin(), reader.fields.end(), name) != reader.fields.end();
+    };
+    return std::all_of(with.begin(), with.end(), has) &&
+           std::none_of(without.begin(), without.end(), has);
 }
 
 }  // namespace
@@ -165,8 +179,8 @@ std::optional<std::string> read_goalscorers(CsvStream& rows, const char* file, T
             goal.scorer = text.name(row[4]);
             const auto own_goal = truth(row[6]);
             const auto penalty = truth(row[7]);
-            if (!own_goal) note_invalid(match, text, "own_goal", row[6]);
-            if (!penalty) note_invalid(match, text, "penalty", row[7]);
+            if (!own_goal) note_invalid(match, text, FaultField::own_goal, Found::value, row[6]);
+            if (!penalty) note_invalid(match, text, FaultField::penalty, Found::value, row[7]);
             goal.own_goal = own_goal.value_or(false);
             goal.penalty = penalty.value_or(false);
 
@@ -233,7 +247,8 @@ std::optional<std::string> read_results(CsvStream& rows, const char* file,
                        match.competition = text.name(row[5]);
                        match.neutral = neutral_ground(row[8]);
                        check_date_and_teams(match, text);
-                       read_score(match, text, row[3], row[4]);
+                       const bool has_score = read_score(match, text, row[3], row[4]);
+                       if (!has_score) note_fault(match, SkipReason::no_score);
                        if (ambiguous) note_fault(match, SkipReason::ambiguous_match);
 
                        std::size_t joined = no_match;
@@ -247,7 +262,9 @@ std::optional<std::string> read_results(CsvStream& rows, const char* file,
                                from_rows.score1 = match.score1;
                                from_rows.score2 = match.score2;
                                if (match.skipped) note_fault(from_rows, *match.skipped);
-                               if (from_rows.fault.empty()) from_rows.fault = match.fault;
+                               if (from_rows.fault.found == Found::nothing) {
+                                   from_rows.fault = match.fault;
+                               }
                                if (goals_per_team(from_rows.goals) !=
                                    std::pair(from_rows.score1, from_rows.score2)) {
                                    note_fault(from_rows, SkipReason::goals_do_not_match_score);
@@ -261,13 +278,7 @@ std::optional<std::string> read_results(CsvStream& rows, const char* file,
                            named.insert(static_cast<std::uint32_t>(joined));
                            return;
                        }
-                       if (!match.skipped) {
-                           if (match.score1 > 0 && match.score2 > 0) {
-                               note_fault(match, SkipReason::no_goal_order);
-                           } else {
-                               goals_from_score(match, text);
-                           }
-                       }
+                       judge_match(match, {.has_score = has_score}, text);
                        matches.push_back(std::move(match));
                        if (!ambiguous) named.insert(static_cast<std::uint32_t>(matches.size() - 1));
                    });
@@ -285,6 +296,31 @@ std::optional<std::string> read_results(std::string_view rows, const char* file,
     WholeText whole(rows);
     const InputRecords goal_rows[] = {{0, matches.size()}};
     return read_results(whole.stream, file, goal_rows, text, matches);
+}
+
+Recognised recognise_results(std::string_view start) {
+    return header_has(start, {"home_score"}, {"scorer"}) ? Recognised::yes : Recognised::no;
+}
+
+Recognised recognise_goalscorers(std::string_view start) {
+    const bool goal_rows = header_has(start, {"date", "home_team", "away_team"}) &&
+                           recognise_results(start) == Recognised::no;
+    return goal_rows ? Recognised::yes : Recognised::no;
+}
+
+std::optional<std::string> read_goalscorers_file(BlockReader& source, std::string start,
+                                                 const char* file, Reading& reading) {
+    CsvStream rows = csv_stream(source, std::move(start));
+    const std::size_t first = reading.matches.size();
+    auto error = read_goalscorers(rows, file, reading.text, reading.matches);
+    reading.goal_rows.push_back({first, reading.matches.size()});
+    return error;
+}
+
+std::optional<std::string> read_results_file(BlockReader& source, std::string start,
+                                             const char* file, Reading& reading) {
+    CsvStream rows = csv_stream(source, std::move(start));
+    return read_results(rows, file, reading.goal_rows, reading.text, reading.matches);
 }
 
 }  // namespace napinavost::ranking

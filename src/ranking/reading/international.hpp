@@ -9,6 +9,7 @@
 
 #include "ranking/match_record.hpp"
 #include "ranking/reading/csv.hpp"
+#include "ranking/reading/format.hpp"
 
 namespace napinavost::ranking {
 
@@ -18,12 +19,6 @@ inline constexpr std::string_view goalscorers_columns[] = {
 inline constexpr std::string_view results_columns[] = {"date",       "home_team",  "away_team",
                                                        "home_score", "away_score", "tournament",
                                                        "city",       "country",    "neutral"};
-
-// Where the records of one input stand among all records.
-struct InputRecords {
-    std::size_t first = 0;
-    std::size_t end = 0;
-};
 
 // Each reads the rows of one input, names its records' places after `file`
 // (which must outlive them), and returns an
@@ -42,6 +37,16 @@ std::optional<std::string> read_goalscorers(CsvStream& rows, const char* file, T
 std::optional<std::string> read_results(CsvStream& rows, const char* file,
                                         std::span<const InputRecords> goal_rows, TextStore& text,
                                         std::vector<MatchRecord>& matches);
+
+// A goalscorers file: a header with the date and both teams, that is no results header.
+Recognised recognise_goalscorers(std::string_view start);
+// A results file: a header with the home team's score and without a scorer.
+Recognised recognise_results(std::string_view start);
+// Each reads the rest of a file of its format into the records read so far.
+std::optional<std::string> read_goalscorers_file(BlockReader& source, std::string start,
+                                                 const char* file, Reading& reading);
+std::optional<std::string> read_results_file(BlockReader& source, std::string start,
+                                             const char* file, Reading& reading);
 
 // The same on text that is all there, for the readers' own tests and fuzzing.
 std::optional<std::string> read_goalscorers(std::string_view rows, const char* file,

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "ranking/files.hpp"
-#include "ranking/reading/csv.hpp"
 #include "ranking/reading/international.hpp"
 #include "ranking/reading/match_keys.hpp"
 #include "ranking/reading/openfootball.hpp"
@@ -14,37 +14,32 @@ namespace napinavost::ranking {
 
 namespace {
 
-// Which of the known layouts a file holds, told by its content.
-enum class Layout { openfootball, goalscorers, results, unknown };
-
-Layout layout_of(std::string_view text) {
-    const std::size_t start = text.find_first_not_of(" \t\r\n");
-    if (start != std::string_view::npos && (text[start] == '{' || text[start] == '[')) {
-        return Layout::openfootball;
-    }
-    CsvReader reader = csv_reader(text);
-    if (next_row(reader) != CsvStep::row) return Layout::unknown;
-    const auto has = [&](std::string_view name) {
-        for (std::string_view field : reader.fields) {
-            if (field == name) return true;
-        }
-        return false;
-    };
-    if (has("home_score") && !has("scorer")) return Layout::results;
-    if (has("date") && has("home_team") && has("away_team")) return Layout::goalscorers;
-    return Layout::unknown;
-}
-
-// The inputs' records where they are being gathered.
-struct Reading {
-    TextStore& text;
-    std::vector<MatchRecord>& matches;
-    std::vector<InputRecords> goal_rows;
+// Every format the loader reads: a new one is its file pair and a line here.
+const Format format_list[] = {
+    {"openfootball", InputKind::matches, recognise_openfootball, read_openfootball_file,
+     Text::not_openfootball},
+    {"results", InputKind::results, recognise_results, read_results_file, Text::results_as_matches},
+    {"goalscorers", InputKind::matches, recognise_goalscorers, read_goalscorers_file,
+     Text::unknown_layout},
 };
 
 // A first guess at how many records a file of this many bytes holds, high
 // rather than low: memory only reserved is never touched.
 std::size_t records_in(std::size_t bytes) { return std::min<std::size_t>(bytes / 32, 1 << 22); }
+
+// The format of a match file is the first one its content shows. An input
+// given as results is read as results: its reader names a column it lacks.
+std::pair<const Format*, Recognised> format_of(const Input& input, std::string_view start) {
+    for (const Format& format : format_list) {
+        if (input.kind == InputKind::results) {
+            if (format.kind == InputKind::results) return {&format, Recognised::yes};
+        } else if (const Recognised recognised = format.recognise(start);
+                   recognised != Recognised::no) {
+            return {&format, recognised};
+        }
+    }
+    return {nullptr, Recognised::no};
+}
 
 std::optional<std::string> read_input(const Input& input, Reading& reading) {
     BlockReader source;
@@ -52,28 +47,15 @@ std::optional<std::string> read_input(const Input& input, Reading& reading) {
     std::string start;
     if (auto error = read_block(source, start)) return error;
     if (start.starts_with("\xEF\xBB\xBF")) start.erase(0, 3);
-    const char* name = input_name(input);
+    const char* name = input.path.c_str();
+    const auto [format, recognised] = format_of(input, start);
+    if (!format) return say(Text::unknown_layout, {file_name(name)});
+    if (recognised != Recognised::yes || format->kind != input.kind) {
+        return say(format->refused, {file_name(name)});
+    }
     std::vector<MatchRecord>& matches = reading.matches;
     matches.reserve(matches.size() + records_in(start.size() + bytes_left(source)));
-    const Layout layout = input.results ? Layout::results : layout_of(start);
-    if (layout == Layout::openfootball) {
-        if (auto error = read_rest(source, start)) return error;
-        return read_openfootball(start, name, reading.text, matches);
-    }
-    CsvStream rows = csv_stream(source, std::move(start));
-    if (layout == Layout::goalscorers) {
-        const std::size_t first = matches.size();
-        auto error = read_goalscorers(rows, name, reading.text, matches);
-        reading.goal_rows.push_back({first, matches.size()});
-        return error;
-    }
-    if (input.results) {
-        return read_results(rows, name, reading.goal_rows, reading.text, matches);
-    }
-    if (layout == Layout::results) {
-        return say(Text::results_as_matches, {name});
-    }
-    return say(Text::unknown_layout, {name});
+    return format->read(source, std::move(start), name, reading);
 }
 
 // Whether two records of one match tell the same match: the same score and
@@ -103,18 +85,14 @@ void fill_in_untold(MatchRecord& stands, const MatchRecord& merged) {
 
 }  // namespace
 
-const char* input_name(const Input& input) {
-    return input.path == "-" ? phrase(Text::standard_input).data() : input.path.c_str();
-}
-
 std::optional<std::string> load_matches(std::span<const Input> inputs, TextStore& text,
                                         std::vector<MatchRecord>& matches) {
     matches.clear();
     Reading reading{text, matches, {}};
     // Goal rows first: the results rows give them their scores as they are read.
-    for (const bool results : {false, true}) {
+    for (const InputKind kind : {InputKind::matches, InputKind::results}) {
         for (std::size_t i = 0; i < inputs.size(); ++i) {
-            if (inputs[i].results != results) continue;
+            if (inputs[i].kind != kind) continue;
             const std::size_t first = matches.size();
             if (auto error = read_input(inputs[i], reading)) return error;
             // Records a results row joined keep the input of their goal rows.

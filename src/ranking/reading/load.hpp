@@ -6,20 +6,17 @@
 #include <vector>
 
 #include "ranking/match_record.hpp"
+#include "ranking/reading/format.hpp"
 
 namespace napinavost::ranking {
 
-// A file to read: match data, or the results of the international data set
-// that give the goal rows their scores and add the matches without goals.
+// A file to read, and what it is given as.
 struct Input {
     std::string path;  // "-" for standard input
-    bool results = false;
+    InputKind kind = InputKind::matches;
 };
 
-// The name that messages and records give an input; it lives as long as the input.
-const char* input_name(const Input& input);
-
-// Reads every input, each told apart by its content, and makes one record per
+// Reads every input, each match file told apart by its content, and makes one record per
 // match: goal rows joined with their results rows, one-sided scores given
 // their goals, and a match read more than once merged into the record of the
 // input given first where the records agree, or skipped on each where they do

@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "ranking/reading/judge.hpp"
 #include "ranking/texts.hpp"
 
 namespace napinavost::ranking {
@@ -24,44 +25,41 @@ struct TimedGoal {
     GoalTime time;
 };
 
-// What one match's fields say, before the reasons are weighed.
-struct MatchFacts {
-    bool has_score = false;
-    bool has_lists = false;
-    bool goal_without_time = false;
-};
-
 // The kind of a JSON value, as a fault names what a field held.
-std::string_view kind_of(const json& value) {
+ValueKind kind_of(const json& value) {
     switch (value.type()) {
         case json::value_t::null:
-            return phrase(Text::kind_null);
+            return ValueKind::null;
         case json::value_t::boolean:
-            return phrase(Text::kind_boolean);
+            return ValueKind::boolean;
         case json::value_t::string:
-            return phrase(Text::kind_text);
+            return ValueKind::text;
         case json::value_t::array:
-            return phrase(Text::kind_list);
+            return ValueKind::list;
         case json::value_t::object:
-            return phrase(Text::kind_object);
-        default:
-            return phrase(Text::kind_number);
+            return ValueKind::object;
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+        case json::value_t::number_float:
+        case json::value_t::binary:
+        case json::value_t::discarded:
+            return ValueKind::number;
     }
+    return ValueKind::number;
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
+// A field that held a value of the wrong kind.
+void note_kind(MatchRecord& record, TextStore& store, FaultField field, const json& value) {
+    note_invalid(record, store, field, Found::kind, {}, kind_of(value));
 }
 
 // "67", "90+4" or "120+1".
 std::optional<GoalTime> minute_from_text(std::string_view text) {
     const std::size_t plus = text.find('+');
-    const auto minute = whole_number(trimmed(text.substr(0, plus)));
+    const auto minute = whole_number(trimmed_name(text.substr(0, plus), " \t"));
     if (!minute) return std::nullopt;
     if (plus == std::string_view::npos) return GoalTime{*minute, 0};
-    const auto offset = whole_number(trimmed(text.substr(plus + 1)));
+    const auto offset = whole_number(trimmed_name(text.substr(plus + 1), " \t"));
     if (!offset) return std::nullopt;
     return GoalTime{*minute, *offset};
 }
@@ -82,51 +80,50 @@ std::optional<std::int64_t> non_negative_integer(const json& value) {
 }
 
 // A team is a name, or an object with a name and a code.
-void read_team(const json& match, const char* key, std::string_view& team, MatchRecord& record,
+void read_team(const json& match, FaultField field, std::string_view& team, MatchRecord& record,
                TextStore& store) {
-    const auto it = match.find(key);
+    const auto it = match.find(field == FaultField::team1 ? "team1" : "team2");
     if (it == match.end()) return;
     if (it->is_string()) {
         team = store.name(it->get_ref<const std::string&>());
     } else if (const auto name = it->is_object() ? it->find("name") : it->end();
                it->is_object() && name != it->end() && name->is_string()) {
         team = store.name(name->get_ref<const std::string&>());
+    } else if (it->is_object()) {
+        note_invalid(record, store, field, Found::object_without_name);
     } else {
-        note_invalid(record, store, key,
-                     it->is_object() ? phrase(Text::object_without_name) : kind_of(*it));
+        note_kind(record, store, field, *it);
     }
 }
 
+// One goal list's key and the fields a fault in it names.
+struct GoalList {
+    const char* key;
+    bool second_team;
+    FaultField list, name, penalty, owngoal, minute, offset;
+};
+constexpr GoalList goal_lists[] = {
+    {"goals1", false, FaultField::goals1, FaultField::goals1_name, FaultField::goals1_penalty,
+     FaultField::goals1_owngoal, FaultField::goals1_minute, FaultField::goals1_offset},
+    {"goals2", true, FaultField::goals2, FaultField::goals2_name, FaultField::goals2_penalty,
+     FaultField::goals2_owngoal, FaultField::goals2_minute, FaultField::goals2_offset},
+};
+
 // A flag that is absent counts as false; any value but true or false is a fault.
-void read_flag(const json& goal, const std::string& list, const char* key, bool& flag,
-               MatchRecord& record, TextStore& store) {
+void read_flag(const json& goal, const char* key, FaultField field, bool& flag, MatchRecord& record,
+               TextStore& store) {
     const auto it = goal.find(key);
     if (it == goal.end() || it->is_null()) return;
     if (!it->is_boolean()) {
-        note_invalid(record, store, list + "." + key, kind_of(*it));
+        note_kind(record, store, field, *it);
         return;
     }
     flag = it->get<bool>();
 }
 
-void read_goal(const json& entry, const std::string& list, bool second_team, MatchFacts& facts,
-               MatchRecord& record, TextStore& store, std::vector<TimedGoal>& goals) {
-    if (!entry.is_object()) {
-        note_invalid(record, store, list, say(Text::list_item, {kind_of(entry)}));
-        return;
-    }
-    TimedGoal timed;
-    timed.goal.second_team = second_team;
-    if (const auto name = entry.find("name"); name != entry.end()) {
-        if (name->is_string()) {
-            timed.goal.scorer = store.name(name->get_ref<const std::string&>());
-        } else if (!name->is_null()) {
-            note_invalid(record, store, list + ".name", kind_of(*name));
-        }
-    }
-    read_flag(entry, list, "penalty", timed.goal.penalty, record, store);
-    read_flag(entry, list, "owngoal", timed.goal.own_goal, record, store);
-
+// The goal's time as the entry gives it, or nothing where it gives none that fits.
+std::optional<GoalTime> read_goal_time(const json& entry, const GoalList& list, MatchRecord& record,
+                                       TextStore& store) {
     std::optional<GoalTime> time;
     bool carries_added = false;
     const auto minute = entry.find("minute");
@@ -141,18 +138,39 @@ void read_goal(const json& entry, const std::string& list, bool second_team, Mat
             time = GoalTime{*value, 0};
         }
     } else {
-        note_invalid(record, store, list + ".minute", kind_of(*minute));
+        note_kind(record, store, list.minute, *minute);
     }
     // An offset counts only where the minute does not already carry one.
     if (const auto offset = entry.find("offset"); offset != entry.end() && !offset->is_null()) {
         const auto value = non_negative_integer(*offset);
         if (!value) {
-            note_invalid(record, store, list + ".offset", offset->dump());
+            note_invalid(record, store, list.offset, Found::value, offset->dump());
         } else if (time && !carries_added) {
             time->offset = *value;
         }
     }
-    if (time && fits_goal_time(time->minute, time->offset)) {
+    if (time && !fits_goal_time(time->minute, time->offset)) return std::nullopt;
+    return time;
+}
+
+void read_goal(const json& entry, const GoalList& list, MatchFacts& facts, MatchRecord& record,
+               TextStore& store, std::vector<TimedGoal>& goals) {
+    if (!entry.is_object()) {
+        note_invalid(record, store, list.list, Found::list_item, {}, kind_of(entry));
+        return;
+    }
+    TimedGoal timed;
+    timed.goal.second_team = list.second_team;
+    if (const auto name = entry.find("name"); name != entry.end()) {
+        if (name->is_string()) {
+            timed.goal.scorer = store.name(name->get_ref<const std::string&>());
+        } else if (!name->is_null()) {
+            note_kind(record, store, list.name, *name);
+        }
+    }
+    read_flag(entry, "penalty", list.penalty, timed.goal.penalty, record, store);
+    read_flag(entry, "owngoal", list.owngoal, timed.goal.own_goal, record, store);
+    if (const auto time = read_goal_time(entry, list, record, store)) {
         timed.time = *time;
         timed.goal.minute = static_cast<std::uint16_t>(time->minute);
         timed.goal.added = static_cast<std::uint16_t>(time->offset);
@@ -160,6 +178,24 @@ void read_goal(const json& entry, const std::string& list, bool second_team, Mat
         facts.goal_without_time = true;
     }
     goals.push_back(std::move(timed));
+}
+
+// Both goal lists, where the match has them.
+std::vector<TimedGoal> read_goal_lists(const json& match, MatchFacts& facts, MatchRecord& record,
+                                       TextStore& store) {
+    std::vector<TimedGoal> goals;
+    for (const GoalList& goal_list : goal_lists) {
+        const auto list = match.find(goal_list.key);
+        if (list == match.end() || list->is_null()) continue;
+        facts.has_lists = true;
+        if (!list->is_array()) {
+            note_kind(record, store, goal_list.list, *list);
+            continue;
+        }
+        for (const json& entry : *list) read_goal(entry, goal_list, facts, record, store, goals);
+        (goal_list.second_team ? facts.listed2 : facts.listed1) = static_cast<int>(list->size());
+    }
+    return goals;
 }
 
 // A score such as [6, 2]; false for anything else.
@@ -177,19 +213,20 @@ void read_score(const json& match, MatchRecord& record, MatchFacts& facts, TextS
     const auto score = match.find("score");
     if (score == match.end() || score->is_null()) return;
     if (!score->is_object()) {
-        note_invalid(record, store, "score", kind_of(*score));
+        note_kind(record, store, FaultField::score, *score);
         return;
     }
     // The goals' final score is after extra time where there was one.
-    for (const char* key : {"ft", "et"}) {
+    for (const auto& [key, field] :
+         {std::pair{"ft", FaultField::score_ft}, std::pair{"et", FaultField::score_et}}) {
         const auto part = score->find(key);
         if (part == score->end() || part->is_null()) continue;
         if (!read_pair(*part, record.score1, record.score2)) {
-            note_invalid(record, store, std::string("score.") + key, part->dump());
+            note_invalid(record, store, field, Found::value, part->dump());
             return;
         }
         facts.has_score = true;
-        record.extra_time = key[0] == 'e' ? Told::yes : Told::no;
+        record.extra_time = field == FaultField::score_et ? Told::yes : Told::no;
     }
     // The shoot-out is told, not rated: one that is not a pair of scores is left untold.
     const auto shootout = score->find("p");
@@ -219,64 +256,18 @@ std::string_view read_stage(const json& match, std::string_view round_name, Text
     return store.name(std::string(group) + ", " + std::string(round));
 }
 
-MatchRecord read_match(const json& match, Place place, std::string_view competition,
-                       std::string_view round_name, TextStore& store) {
-    MatchRecord record;
-    record.place = place;
-    record.competition = competition;
-    MatchFacts facts;
-    if (!match.is_object()) {
-        note_invalid(record, store, phrase(Text::field_match), kind_of(match));
-        return record;
-    }
-    record.stage = read_stage(match, round_name, store);
-
-    read_team(match, "team1", record.team1, record, store);
-    read_team(match, "team2", record.team2, record, store);
+void read_date(const json& match, MatchRecord& record, TextStore& store) {
     const auto date = match.find("date");
     if (date != match.end() && date->is_string()) {
         record.date = store.keep(date->get_ref<const std::string&>());
     } else if (date != match.end()) {
-        note_invalid(record, store, "date", kind_of(*date));
+        note_kind(record, store, FaultField::date, *date);
     }
-    check_date_and_teams(record, store);
+}
 
-    read_score(match, record, facts, store);
-
-    std::vector<TimedGoal> goals;
-    int listed1 = 0, listed2 = 0;
-    for (const char* key : {"goals1", "goals2"}) {
-        const auto list = match.find(key);
-        if (list == match.end() || list->is_null()) continue;
-        facts.has_lists = true;
-        if (!list->is_array()) {
-            note_invalid(record, store, key, kind_of(*list));
-            continue;
-        }
-        const bool second_team = key[5] == '2';
-        const std::string list_name = key;
-        for (const json& entry : *list) {
-            read_goal(entry, list_name, second_team, facts, record, store, goals);
-        }
-        (second_team ? listed2 : listed1) = static_cast<int>(list->size());
-    }
-
-    if (!facts.has_score) note_fault(record, SkipReason::no_score);
-    if (!facts.has_lists) {
-        if (record.score1 > 0 && record.score2 > 0) {
-            note_fault(record, SkipReason::no_goal_order);
-        }
-    } else if (listed1 != record.score1 || listed2 != record.score2) {
-        note_fault(record, SkipReason::goals_do_not_match_score);
-    }
-    if (facts.goal_without_time) note_fault(record, SkipReason::goal_without_time);
-    if (record.skipped) return record;
-    if (!facts.has_lists) {
-        goals_from_score(record, store);
-        return record;
-    }
-
-    // The lists are grouped by scorer: put them in time order, team1 first at equal times.
+// The lists are grouped by scorer: the goals in time order, team1 first at
+// equal times, and uncertain where the teams scored at one time.
+void put_in_time_order(std::vector<TimedGoal>& goals, MatchRecord& record) {
     std::stable_sort(goals.begin(), goals.end(), [](const TimedGoal& a, const TimedGoal& b) {
         return std::tie(a.time.minute, a.time.offset) < std::tie(b.time.minute, b.time.offset);
     });
@@ -288,6 +279,27 @@ MatchRecord read_match(const json& match, Place place, std::string_view competit
         }
         record.goals.push_back(std::move(goals[i].goal));
     }
+}
+
+MatchRecord read_match(const json& match, Place place, std::string_view competition,
+                       std::string_view round_name, TextStore& store) {
+    MatchRecord record;
+    record.place = place;
+    record.competition = competition;
+    if (!match.is_object()) {
+        note_kind(record, store, FaultField::match, match);
+        return record;
+    }
+    record.stage = read_stage(match, round_name, store);
+    read_team(match, FaultField::team1, record.team1, record, store);
+    read_team(match, FaultField::team2, record.team2, record, store);
+    read_date(match, record, store);
+    check_date_and_teams(record, store);
+    MatchFacts facts;
+    read_score(match, record, facts, store);
+    std::vector<TimedGoal> goals = read_goal_lists(match, facts, record, store);
+    judge_match(record, facts, store);
+    if (!record.skipped && facts.has_lists) put_in_time_order(goals, record);
     return record;
 }
 
@@ -365,14 +377,15 @@ std::optional<std::string> read_openfootball(std::string_view text, const char* 
         json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const json::exception& error) {
         // The builder reports every fault it is told of; anything else has no position.
-        return say(Text::invalid_json, {file, error_detail(error.what())});
+        return say(Text::invalid_json, {file_name(file), error_detail(error.what())});
     }
     if (builder.error) {
-        return say(Text::invalid_json_at,
-                   {file, line_and_column(text, builder.error->byte), builder.error->detail});
+        return say(
+            Text::invalid_json_at,
+            {file_name(file), line_and_column(text, builder.error->byte), builder.error->detail});
     }
 
-    const std::string where = std::string(file);
+    const std::string where = file_name(file);
     if (!document.is_object() || (!document.contains("matches") && !document.contains("rounds"))) {
         return say(Text::not_openfootball, {where});
     }
@@ -405,6 +418,31 @@ std::optional<std::string> read_openfootball(std::string_view text, const char* 
         }
     }
     return std::nullopt;
+}
+
+Recognised recognise_openfootball(std::string_view start) {
+    constexpr std::string_view space = " \t\r\n";
+    const std::size_t first = start.find_first_not_of(space);
+    if (first == std::string_view::npos || (start[first] != '{' && start[first] != '[')) {
+        return Recognised::no;
+    }
+    // A key is a name in quotes that a colon follows.
+    for (const std::string_view key : {"\"matches\"", "\"rounds\""}) {
+        for (std::size_t at = start.find(key); at != std::string_view::npos;
+             at = start.find(key, at + 1)) {
+            const std::size_t next = start.find_first_not_of(space, at + key.size());
+            if (next != std::string_view::npos && start[next] == ':') return Recognised::yes;
+        }
+    }
+    // A start that is no JSON document of its own is broken or cut short: the
+    // reader tells which, and where.
+    return json::accept(start) ? Recognised::other_layout : Recognised::yes;
+}
+
+std::optional<std::string> read_openfootball_file(BlockReader& source, std::string start,
+                                                  const char* file, Reading& reading) {
+    if (auto error = read_rest(source, start)) return error;
+    return read_openfootball(start, file, reading.text, reading.matches);
 }
 
 }  // namespace napinavost::ranking

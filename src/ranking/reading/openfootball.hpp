@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ranking/match_record.hpp"
+#include "ranking/reading/format.hpp"
 
 namespace napinavost::ranking {
 
@@ -14,5 +15,13 @@ namespace napinavost::ranking {
 // the file, with line and column for a syntax error, or nothing.
 std::optional<std::string> read_openfootball(std::string_view text, const char* file,
                                              TextStore& store, std::vector<MatchRecord>& matches);
+
+// An openfootball document: JSON with a key "matches" or "rounds" in its start.
+// A JSON document without them is of another layout; a start that is no
+// document is read, for the reader to tell where it breaks.
+Recognised recognise_openfootball(std::string_view start);
+// Reads the rest of the file and its matches (see read_openfootball).
+std::optional<std::string> read_openfootball_file(BlockReader& source, std::string start,
+                                                  const char* file, Reading& reading);
 
 }  // namespace napinavost::ranking

@@ -248,8 +248,8 @@ std::string skipped_lines(const Ranking& ranking, const std::vector<MatchRecord>
         add_merged_before(i);
         const MatchRecord& match = matches[i];
         std::string line = say(Text::line_skipped, {described(match), reason_text(*match.skipped)});
-        if (!match.fault.empty() && match.skipped == SkipReason::invalid_match) {
-            line += " (" + std::string(match.fault) + ")";
+        if (match.fault.found != Found::nothing && match.skipped == SkipReason::invalid_match) {
+            line += " (" + fault_text(match.fault) + ")";
         }
         if (match.skipped == SkipReason::sources_disagree) {
             std::string others;

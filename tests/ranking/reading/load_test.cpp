@@ -28,8 +28,9 @@ class Load : public testing::Test {
     // The faults' words are checked in Slovak.
     const test_support::SpokenLanguage slovak{Language::sk};
 
-    Input file(const std::string& name, const std::string& text, bool results = false) {
-        return {folder.write(name, text), results};
+    Input file(const std::string& name, const std::string& text,
+               InputKind kind = InputKind::matches) {
+        return {folder.write(name, text), kind};
     }
 
     // Loads the inputs; the records hold views of their names and text, kept here.
@@ -65,7 +66,7 @@ TEST_F(Load, OneSidedScoresAreRatedWithoutGoalLists) {
              results_header +
                  "1930-07-13,France,Mexico,4,0,FIFA World Cup,Montevideo,Uruguay,TRUE\n"
                  "1930-07-14,Both,Teams,1,1,Friendly,Town,Nowhere,FALSE\n",
-             true);
+             InputKind::results);
     const Input goals = file("goalscorers.csv", goals_header);
     const auto matches = load({json, goals, results});
     ASSERT_EQ(matches.size(), 8u);
@@ -81,7 +82,7 @@ TEST_F(Load, OneSidedScoresAreRatedWithoutGoalLists) {
     EXPECT_EQ(matches[4].skipped, goals_do_not_match_score);
     // No score of football: its goals would fill the memory.
     EXPECT_EQ(matches[5].skipped, invalid_match);
-    EXPECT_EQ(matches[5].fault, "score: 2000000000:0 bez zoznamu golov, viac ako 200");
+    EXPECT_EQ(fault_text(matches[5].fault), "score: 2000000000:0 bez zoznamu golov, viac ako 200");
     EXPECT_EQ(matches[7].skipped, no_goal_order);
     EXPECT_EQ(matches[6].competition, "FIFA World Cup");
     EXPECT_EQ(match_index(matches[0]), 0.0f);
@@ -161,7 +162,7 @@ TEST_F(Load, AMatchReadTwiceIsFilteredAsOneWhicheverFileComesFirst) {
                                results_header +
                                    "2022-12-02,Ghana,Uruguay,0,2,FIFA World Cup,"
                                    "Al Wakrah,Qatar,TRUE\n",
-                               true);
+                               InputKind::results);
     const Input goals = file("goalscorers.csv", goals_header);
     for (const auto& order :
          {std::vector<Input>{json, goals, results}, std::vector<Input>{goals, results, json}}) {
@@ -228,7 +229,7 @@ TEST_F(Load, ImpossibleDatesAndATeamAgainstItselfAreInvalidMatchData) {
     ASSERT_EQ(matches.size(), faults.size());
     for (std::size_t i = 0; i < matches.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(matches[i].fault, faults[i]);
+        EXPECT_EQ(fault_text(matches[i].fault), faults[i]);
         EXPECT_EQ(matches[i].skipped.has_value(), !faults[i].empty());
     }
     // A shoot-out that is no pair of scores is left untold; the match is rated.
@@ -239,14 +240,86 @@ TEST_F(Load, ImpossibleDatesAndATeamAgainstItselfAreInvalidMatchData) {
 }
 
 TEST_F(Load, InputsReadInTheOrderGivenAndErrorsNameTheFile) {
-    const Input results = file("results.csv", results_header, true);
+    const Input results = file("results.csv", results_header, InputKind::results);
     std::vector<MatchRecord> matches;
     const std::vector<Input> wrong = {file("notes.txt", "notes\n")};
     EXPECT_EQ(load_matches(wrong, text, matches),
               wrong[0].path + ": nie je zapasovy JSON openfootball ani goalscorers.csv");
-    const std::vector<Input> swapped = {{results.path, false}};
+    const std::vector<Input> swapped = {{results.path, InputKind::matches}};
     EXPECT_EQ(load_matches(swapped, text, matches),
               results.path + ": toto je results.csv, zadajte ho volbou --results");
+}
+
+// Each match file is read by the format its content shows, whatever its name.
+TEST_F(Load, MatchFilesAreToldApartByTheirContent) {
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string error;  // after the file's name; empty for none
+        std::size_t matches = 0;
+    };
+    const std::string match = R"({"date": "2022-12-18", "team1": "A", "team2": "B",
+        "score": {"ft": [1, 0]}, "goals1": [{"minute": 5}]})";
+    const std::vector<Case> cases = {
+        {"matches.txt", "{\"matches\": [" + match + "]}", "", 1},
+        {"rounds.txt", "{\"rounds\": [{\"name\": \"Final\", \"matches\": [" + match + "]}]}", "",
+         1},
+        {"spaced.txt", " \r\n{ \"name\": \"x\",\n  \"matches\"\t:\n[" + match + "]}", "", 1},
+        {"goals.json", goals_header + "2000-01-01,A,B,A,X,1,FALSE,FALSE\n", "", 1},
+        {"other.json", R"({"name": "Teams", "teams": ["matches", "rounds"]})",
+         ": nie je subor zapasov openfootball (objekt s \"matches\" alebo \"rounds\")"},
+        {"list.json", "[1, 2]", ": nie je subor zapasov openfootball"},
+        {"broken.json", "{\"name\": ", ":1:10: chybny JSON: "},
+        {"results.txt", results_header + "2000-01-01,A,B,1,0,Friendly,Town,Land,FALSE\n",
+         ": toto je results.csv, zadajte ho volbou --results"},
+        {"teams.csv", "date,home_team\n2000-01-01,A\n",
+         ": nie je zapasovy JSON openfootball ani goalscorers.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Input> given = {file(c.name, c.text)};
+        std::vector<MatchRecord> matches;
+        const auto error = load_matches(given, text, matches);
+        if (c.error.empty()) {
+            EXPECT_EQ(error, std::nullopt) << *error;
+            EXPECT_EQ(matches.size(), c.matches);
+        } else {
+            ASSERT_TRUE(error);
+            EXPECT_TRUE(error->starts_with(given[0].path + c.error)) << *error;
+        }
+    }
+}
+
+// The load keeps what is wrong, not its words: one load is told in either language.
+TEST_F(Load, FaultsAreToldInTheLanguageOfTheOutput) {
+    const auto matches = load({file("wc.json", R"({"matches": [
+        {"date": "2020-01-02", "team1": "M", "team2": 7, "score": {"ft": [0, 0]}},
+        {"date": "2020-01-03", "team1": "N", "team2": {"code": "O"}, "score": {"ft": [0, 0]}},
+        {"date": "2020-01-04", "team1": "P", "team2": "Q", "score": {"ft": [1, 0]}, "goals1": [3]},
+        {"date": "2020-01-05", "team1": "R", "team2": "S", "score": {"ft": [300, 0]}}]})")});
+    const Ranking ranking = rank_matches(matches, {});
+    const auto lines = [&](const std::string& skipped, const std::string& place,
+                           const std::string& reason, const std::vector<std::string>& faults) {
+        const std::string teams[] = {"M - ?", "N - ?", "P - Q", "R - S"};
+        std::string text;
+        for (std::size_t i = 0; i < faults.size(); ++i) {
+            text += "napinavost-rank: " + skipped + " " + inputs[0].path + place +
+                    std::to_string(i + 1) + " (2020-01-0" + std::to_string(i + 2) + " " + teams[i] +
+                    "): " + reason + " (" + faults[i] + ")\n";
+        }
+        return text;
+    };
+    {
+        const test_support::SpokenLanguage english(Language::en);
+        EXPECT_EQ(skipped_lines(ranking, matches),
+                  lines("skipped", ", match ", "invalid match data",
+                        {"team2: number", "team2: object without a name", "goals1: item number",
+                         "score: 300:0 without goal lists, more than 200"}));
+    }
+    EXPECT_EQ(skipped_lines(ranking, matches),
+              lines("vynechany", ", zapas ", "chybne udaje zapasu",
+                    {"team2: cislo", "team2: objekt bez nazvu", "goals1: polozka cislo",
+                     "score: 300:0 bez zoznamu golov, viac ako 200"}));
 }
 
 }  // namespace

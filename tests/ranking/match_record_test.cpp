@@ -1,0 +1,90 @@
+// A match record's faults and places, told in words only when written.
+#include "ranking/match_record.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ranking_fixtures.hpp"
+
+namespace napinavost::ranking {
+namespace {
+
+struct FaultWords {
+    FaultField field;
+    Found found;
+    std::string value;
+    ValueKind kind;
+    std::string english;
+    std::string slovak;
+};
+
+TEST(Faults, AreToldInTheLanguageSetWhenWritten) {
+    using enum FaultField;
+    using enum Found;
+    const ValueKind none = ValueKind::null;
+    const std::vector<FaultWords> cases = {
+        {date, value, "2020-02-31", none, "date: 2020-02-31", "date: 2020-02-31"},
+        {team1, missing, "", none, "team1: missing", "team1: chyba"},
+        {goals2_minute, kind, "", ValueKind::boolean, "goals2.minute: boolean",
+         "goals2.minute: pravdivostna hodnota"},
+        {match, kind, "", ValueKind::list, "match: list", "zapas: zoznam"},
+        {team2, object_without_name, "", none, "team2: object without a name",
+         "team2: objekt bez nazvu"},
+        {goals1, list_item, "", ValueKind::number, "goals1: item number", "goals1: polozka cislo"},
+        {team2, same_team, "", none, "team2: the same team as team1",
+         "team2: rovnaky tim ako team1"},
+        {score, too_many_goals, "201:0", none, "score: 201:0 without goal lists, more than 200",
+         "score: 201:0 bez zoznamu golov, viac ako 200"},
+    };
+    TextStore text;
+    for (const FaultWords& c : cases) {
+        SCOPED_TRACE(c.english);
+        MatchRecord record;
+        note_invalid(record, text, c.field, c.found, c.value, c.kind);
+        {
+            const test_support::SpokenLanguage english(Language::en);
+            EXPECT_EQ(fault_text(record.fault), c.english);
+        }
+        const test_support::SpokenLanguage slovak(Language::sk);
+        EXPECT_EQ(fault_text(record.fault), c.slovak);
+    }
+    EXPECT_EQ(fault_text(MatchRecord().fault), "");
+}
+
+TEST(Faults, TheFirstOfAMatchStaysWithItsValueKept) {
+    TextStore text;
+    MatchRecord match;
+    {
+        const std::string found = "maybe";
+        note_invalid(match, text, FaultField::own_goal, Found::value, found);
+    }
+    note_invalid(match, text, FaultField::penalty, Found::value, "x");
+    EXPECT_EQ(match.skipped, SkipReason::invalid_match);
+    EXPECT_EQ(fault_text(match.fault), "own_goal: maybe");
+}
+
+TEST(Places, NameStandardInputInTheLanguageSet) {
+    const Place row{"-", 3, 0};
+    const Place json_match{"wc.json", 0, 2};
+    {
+        const test_support::SpokenLanguage english(Language::en);
+        EXPECT_EQ(place_text(row), "standard input:3");
+        EXPECT_EQ(place_text(json_match), "wc.json, match 2");
+    }
+    const test_support::SpokenLanguage slovak(Language::sk);
+    EXPECT_EQ(place_text(row), "standardny vstup:3");
+    EXPECT_EQ(place_text(json_match), "wc.json, zapas 2");
+    EXPECT_EQ(file_name("results.csv"), "results.csv");
+}
+
+TEST(TrimmedName, DropsWhiteSpaceOrTheSpacesGiven) {
+    EXPECT_EQ(trimmed_name(" \t Czech Republic\r\n"), "Czech Republic");
+    EXPECT_EQ(trimmed_name(" \r\n\v\f "), "");
+    EXPECT_EQ(trimmed_name(" 45 \n", " \t"), "45 \n");
+    EXPECT_EQ(trimmed_name("\t90\t", " \t"), "90");
+}
+
+}  // namespace
+}  // namespace napinavost::ranking
