@@ -33,16 +33,17 @@ TEST(ClosedStreams, AClosedInputReadsAsTheEndOfTheInput) {
 }
 
 // While it waits for the count, its output is /dev/null: no file the process
-// might open could take that number and receive the dialogue.
-TEST(ClosedStreams, AClosedOutputGoesNowhereAndTheRunEndsAsUsual) {
+// might open could take that number and receive the dialogue. Nobody got the
+// text, so the run fails and says so.
+TEST(ClosedStreams, AClosedOutputGoesNowhereAndTheRunFails) {
     ChildProcess child = start_child(program, STDOUT_FILENO);
     EXPECT_TRUE(
         eventually([&] { return descriptor_target(child.pid, STDOUT_FILENO) == "/dev/null"; }, 30s))
         << descriptor_target(child.pid, STDOUT_FILENO);
     write_to(child.input, "3\n0 1 1\n");
     close_fd(child.input);
-    EXPECT_EQ(wait_for_exit(child.pid, 30s), 0);
-    EXPECT_EQ(read_rest(child.errors, 1s), "");
+    EXPECT_EQ(wait_for_exit(child.pid, 30s), 1);
+    EXPECT_EQ(read_rest(child.errors, 1s), write_failure);
     close_fd(child.errors);
 }
 

@@ -23,6 +23,8 @@ inline const std::string count_prompt = "Celkovy pocet golov: ";
 inline const std::string goal_prompt = "Zadaj postupne goly - 0 prve muzstvo, 1 druhe muzstvo: ";
 inline const std::string reference_line =
     "Index napinavosti finale MS 2002 Slovensko - Rusko: 0.3125.\n";
+// Standard error's one line, where standard output could not be written.
+inline const std::string write_failure = "napinavost: standardny vystup sa nepodarilo zapisat\n";
 
 inline std::string full_run(const std::string& index) {
     return count_prompt + goal_prompt + "Index napinavosti: " + index + "\n" + reference_line;

@@ -73,16 +73,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(end_to_end_cases),
 
 using EndToEndOutput = WineHostCheck;
 
-TEST_F(EndToEndOutput, ClosedEarlyStillExitsWithZero) {
+// A reader that goes away before the program has said everything leaves its
+// text undelivered: the run fails and says so.
+TEST_F(EndToEndOutput, ClosedEarlyFailsAndSaysSo) {
     ChildProcess child = start_child(program);
     std::string collected;
     ASSERT_TRUE(read_until(child.output, collected, count_prompt, 30s));
     close_fd(child.output);
     write_to(child.input, "3\n0 1 1\n");
     close_fd(child.input);
-    EXPECT_EQ(wait_for_exit(child.pid, 30s), 0);
-    EXPECT_EQ(read_rest(child.errors, 1s), "");
+    EXPECT_EQ(wait_for_exit(child.pid, 30s), 1);
+    EXPECT_EQ(read_rest(child.errors, 1s), with_platform_line_ends(write_failure));
     close_fd(child.errors);
+}
+
+// A full device takes no byte: a whole match, one that ends at the count and
+// one without input alike fail.
+TEST_F(EndToEndOutput, AFullDeviceFailsAndSaysSo) {
+    const Command to_full_device = {"/bin/sh", "-c", "exec \"$0\" >/dev/full", program[0]};
+    for (const std::string input : {"3\n1 0 1\n", "0\n", ""}) {
+        SCOPED_TRACE(input);
+        const RunResult run = run_program(to_full_device, input, 60s);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, with_platform_line_ends(write_failure));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "dialogue/match.hpp"
 
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "dialogue/platform.hpp"
@@ -16,6 +17,7 @@ constexpr std::string_view index_label = "Index napinavosti: ";
 constexpr std::string_view zero_answer = "Index napinavosti: 0";
 constexpr std::string_view reference_line =
     "Index napinavosti finale MS 2002 Slovensko - Rusko: 0.3125.";
+constexpr std::string_view write_failure = "napinavost: standardny vystup sa nepodarilo zapisat\n";
 
 }  // namespace
 
@@ -24,7 +26,13 @@ int run_match() {
     Console console = make_console({{platform::read_standard_input, nullptr},
                                     stream_output(stdout),
                                     {platform::pause_console, nullptr}});
-    return play_match(console);
+    play_match(console);
+    // Output that never arrived makes a failed run; the stream's error flag
+    // keeps every failed write, so the dialogue itself checks nothing.
+    const bool delivered = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    if (delivered && !platform::output_was_closed()) return 0;
+    std::fwrite(write_failure.data(), 1, write_failure.size(), stderr);
+    return 1;
 }
 
 int play_match(Console& console) {

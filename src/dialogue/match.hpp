@@ -4,7 +4,8 @@
 
 namespace napinavost {
 
-// One match over the process's console; returns the exit status, always 0.
+// One match over the process's console; returns the exit status: 0, or 1
+// where standard output was closed or a write to it failed.
 int run_match();
 
 // One match over any console: asks for the goals, writes the suspense index and

@@ -8,6 +8,10 @@ namespace napinavost::platform {
 // Makes writes to a closed output fail quietly instead of ending the process.
 void prepare_process();
 
+// Whether standard output was not open when the process started: what the
+// program writes then reaches no one, even where each write succeeds.
+bool output_was_closed();
+
 // An input port's reader over the process's standard input; `context` is unused.
 std::size_t read_standard_input(void* context, char* buffer, std::size_t capacity);
 

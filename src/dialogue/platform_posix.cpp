@@ -23,6 +23,9 @@ constexpr int stop_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 termios saved_terminal;
 termios pause_terminal;
 
+// Set once at the start, where standard output had to be given /dev/null.
+bool output_closed = false;
+
 void restore_terminal_and_die(int signal_number) {
     tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
     std::signal(signal_number, SIG_DFL);
@@ -123,6 +126,7 @@ void prepare_process() {
     // opened later can take its number: a closed input then reads as ended.
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (fd == STDOUT_FILENO) output_closed = true;
         const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (null >= 0 && null != fd) {
             dup2(null, fd);
@@ -131,6 +135,8 @@ void prepare_process() {
     }
     std::signal(SIGPIPE, SIG_IGN);
 }
+
+bool output_was_closed() { return output_closed; }
 
 std::size_t read_standard_input(void*, char* buffer, std::size_t capacity) {
     for (;;) {

@@ -29,6 +29,9 @@ void prepare_process() {
     if (!input_is_console()) static_cast<void>(_setmode(0, _O_BINARY));
 }
 
+// The C library marks a standard stream that had no handle at the start.
+bool output_was_closed() { return _get_osfhandle(1) < 0; }
+
 // A console stays in text mode, as for any console program: CR LF arrives as
 // LF and a Ctrl-Z ends the input. A console hands over one line per read, so a
 // read never waits beyond the line being typed.
