@@ -523,6 +523,23 @@ TEST_F(RankTool, NamesFromTheDataAreShownNeverObeyed) {
                               "ako team1)"),
               std::string::npos)
         << run.errors;
+    // Messages show the names they give back alike: the closest teams to one
+    // asked for, a team asked for in vain, a file that is not there.
+    const std::vector<std::vector<std::string>> calls = {
+        {"--team", "Redd", goals},
+        {"--team", "\x1b]0;title\x07", goals},
+        {"no\x1b[2Jsuch.csv"},
+    };
+    for (const auto& call : calls) {
+        const RunResult message = rank(call);
+        EXPECT_NE(message.errors.find(replaced), std::string::npos) << message.errors;
+        EXPECT_EQ(message.errors.find('\x1b'), std::string::npos) << message.errors;
+        EXPECT_EQ(message.errors.find('\x07'), std::string::npos) << message.errors;
+    }
+    EXPECT_TRUE(
+        rank(calls[0]).errors.starts_with("napinavost-rank: ziadny zapas timu \"Redd\"; "
+                                          "najblizsie: " +
+                                          replaced + "[2J" + replaced + "[31mRed\n"));
     // The exports keep the names as their formats allow.
     const RunResult csv = rank({goals, "--csv", "-"});
     EXPECT_NE(csv.output.find("\x1b[2J\x1b[31mRed"), std::string::npos);

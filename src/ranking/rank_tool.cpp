@@ -14,6 +14,7 @@
 #include "ranking/rating/ranking.hpp"
 #include "ranking/rating/suggestions.hpp"
 #include "ranking/reading/load.hpp"
+#include "ranking/text.hpp"
 #include "ranking/texts.hpp"
 #include "ranking/writing/exports.hpp"
 #include "ranking/writing/picture_files.hpp"
@@ -28,8 +29,9 @@ constexpr int exit_done = 0;
 constexpr int exit_file_error = 1;
 constexpr int exit_usage = 2;
 
+// Messages name files, options and teams as given: shown, never obeyed.
 void print_error(const std::string& message) {
-    platform::write_text(stderr, "napinavost-rank: " + message + "\n");
+    platform::write_text(stderr, "napinavost-rank: " + terminal_text(message) + "\n");
 }
 
 // Each output is made only when it is asked for, and none after a failure.
