@@ -13,6 +13,9 @@ namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";
 
+// What a spreadsheet takes for the start of a formula, tab and CR included.
+constexpr std::string_view formula_starts = "=+-@\t\r";
+
 // Whether every byte is printable ASCII, the common case that needs no work.
 bool plain_ascii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) {
@@ -50,6 +53,15 @@ std::size_t utf8_length(std::string_view text) {
     const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
     const bool not_a_character = code == 0xFFFE || code == 0xFFFF || code > 0x10FFFF;
     return overlong || surrogate || not_a_character ? 0 : length;
+}
+
+// Whether a whole UTF-8 sequence is a control character: C0, DEL or C1.
+bool control_character(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    const bool c0_or_delete = sequence.size() == 1 && (lead < 0x20 || lead == 0x7F);
+    const bool c1 =
+        sequence.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(sequence[1]) < 0xA0;
+    return c0_or_delete || c1;
 }
 
 // Walks the text sequence by sequence; `keep` says whether a whole sequence
@@ -124,13 +136,7 @@ std::string valid_utf8(std::string_view text) {
 
 std::string terminal_text(std::string_view text) {
     if (plain_ascii(text)) return std::string(text);
-    return repaired(text, [](std::string_view sequence) {
-        const auto lead = static_cast<unsigned char>(sequence[0]);
-        const bool c0_or_delete = sequence.size() == 1 && (lead < 0x20 || lead == 0x7F);
-        const bool c1 =
-            sequence.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(sequence[1]) < 0xA0;
-        return !c0_or_delete && !c1;
-    });
+    return repaired(text, [](std::string_view sequence) { return !control_character(sequence); });
 }
 
 std::string xml_text(std::string_view text) {
@@ -165,23 +171,46 @@ std::string xml_text(std::string_view text) {
     return out;
 }
 
-void append_csv_field(std::string& out, std::string_view field) {
-    if (plain_ascii(field) && field.find_first_of(",\"") == std::string_view::npos) {
+namespace {
+
+// Whether valid UTF-8 text holds a control character; a C1 control's lead
+// byte is never part of another sequence there.
+bool holds_control(std::string_view valid) {
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(valid[i]);
+        if (byte < 0x20 || byte == 0x7F) return true;
+        if (byte == 0xC2 && i + 1 < valid.size() && static_cast<unsigned char>(valid[i + 1]) < 0xA0)
+            return true;
+    }
+    return false;
+}
+
+void append_csv(std::string& out, std::string_view field, bool spreadsheet) {
+    const bool formula =
+        spreadsheet && !field.empty() && formula_starts.find(field[0]) != std::string_view::npos;
+    if (!formula && plain_ascii(field) && field.find_first_of(",\"") == std::string_view::npos) {
         out.append(field);
         return;
     }
     const std::string valid = valid_utf8(field);
-    if (valid.find_first_of(",\"\r\n") == std::string::npos) {
+    if (!formula && valid.find_first_of(",\"") == std::string::npos && !holds_control(valid)) {
         out += valid;
         return;
     }
     out += '"';
+    if (formula) out += '\'';
     for (char c : valid) {
         if (c == '"') out += '"';
         out += c;
     }
     out += '"';
 }
+
+}  // namespace
+
+void append_csv_field(std::string& out, std::string_view field) { append_csv(out, field, false); }
+
+void append_csv_text(std::string& out, std::string_view field) { append_csv(out, field, true); }
 
 std::string json_string(std::string_view text) {
     return nlohmann::json(std::string(text))

@@ -31,8 +31,14 @@ std::string terminal_text(std::string_view text);
 std::string xml_text(std::string_view text);
 
 // A field as RFC 4180 writes it, in valid UTF-8: quoted when it holds a
-// comma, a quote or a line end.
+// comma, a quote, a line end or any other control character.
 void append_csv_field(std::string& out, std::string_view field);
+
+// Text from the data in a CSV export, which people open in spreadsheets: as
+// append_csv_field, but one that begins with =, +, -, @, a tab or a CR is
+// quoted with a ' in front, so that a spreadsheet shows it as text and never
+// runs it as a formula.
+void append_csv_text(std::string& out, std::string_view field);
 
 // A JSON string literal, in valid UTF-8, with control characters escaped.
 std::string json_string(std::string_view text);

@@ -89,13 +89,45 @@ TEST(Utf8Text, CsvFieldsAreQuotedOnlyWhenTheyMustBe) {
         {"\xFF,x", "\"" + replaced + ",x\""},
         {"M\xC3\xBCller \"Kaiser\"", "\"M\xC3\xBCller \"\"Kaiser\"\"\""},
         {"cr\r", "\"cr\r\""},
+        // Every other control character is quoted too: C0 with NUL, DEL, C1.
+        {std::string("nul\0x", 5), std::string("\"nul\0x\"", 7)},
+        {"tab\there", "\"tab\there\""},
+        {"\x1b[2J", "\"\x1b[2J\""},
+        {"del\x7F", "\"del\x7F\""},
+        {"c1\xC2\x9B", "\"c1\xC2\x9B\""},
+        {"\xC2\xA0nbsp", "\xC2\xA0nbsp"},
+        {"\x01\xFF", "\"\x01" + replaced + "\""},
+        // A field as such never gets a formula's guard.
+        {"=1+2", "=1+2"},
+        {"-3", "-3"},
     };
-    for (const Form& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.given));
-        std::string line = "x,";
-        append_csv_field(line, c.given);
-        EXPECT_EQ(line, "x," + c.written);
-    }
+    const auto expect_fields = [](void (*append)(std::string&, std::string_view),
+                                  const std::vector<Form>& fields) {
+        for (const Form& c : fields) {
+            SCOPED_TRACE(testing::PrintToString(c.given));
+            std::string line = "x,";
+            append(line, c.given);
+            EXPECT_EQ(line, "x," + c.written);
+        }
+    };
+    expect_fields(append_csv_field, cases);
+
+    // Text from the data, for a spreadsheet: what begins as a formula would is
+    // quoted after a ', and the rest as any field.
+    expect_fields(append_csv_text, {
+                                       {"=HYPERLINK(\"http://x\",\"y\")",
+                                        "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+                                       {"+1", "\"'+1\""},
+                                       {"-2+3", "\"'-2+3\""},
+                                       {"@SUM(A1)", "\"'@SUM(A1)\""},
+                                       {"\t=1", "\"'\t=1\""},
+                                       {"\r=1", "\"'\r=1\""},
+                                       {"=\xFF", "\"'=" + replaced + "\""},
+                                       {"a=1", "a=1"},
+                                       {"Bosnia-Herzegovina", "Bosnia-Herzegovina"},
+                                       {"", ""},
+                                       {"\x1b[2J", "\"\x1b[2J\""},
+                                   });
 }
 
 // Widths count characters, not bytes; a cut text ends in an ellipsis and

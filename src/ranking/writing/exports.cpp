@@ -54,12 +54,13 @@ struct Field {
     std::string& out;
     bool json;
 
-    // Text from the data: a CSV field quoted where it must be, a JSON string.
+    // Text from the data: a CSV field quoted where it must be and kept from
+    // running as a formula, a JSON string.
     void text(std::string_view value) {
         if (json) {
             out += json_string(value);
         } else {
-            append_csv_field(out, value);
+            append_csv_text(out, value);
         }
     }
     void whole(long value) { append_whole(out, value); }
@@ -143,7 +144,7 @@ void write_scorers(Field& f, const MatchRow& r) {
             if (!scorers.empty()) scorers += "; ";
             append_scorer(scorers, goal);
         }
-        append_csv_field(f.out, scorers);
+        append_csv_text(f.out, scorers);
         return;
     }
     f.out += '[';

@@ -41,6 +41,32 @@ TEST(Exports, ScorersGoalByGoalWithTheirMarks) {
     EXPECT_EQ(json["matches"][1]["scorers"], nlohmann::json::array());
 }
 
+// Names from the data that a spreadsheet would run as a formula reach the CSV
+// as text behind a ', and control characters quoted; the numbers the export
+// writes itself, and the JSON export, stay as they are.
+TEST(Exports, CsvKeepsNamesFromRunningAsFormulas) {
+    std::vector<MatchRecord> matches = {match("2012-10-16", "=1+1", "-Sweden", "0101")};
+    matches[0].competition = "@Cup\x01";
+    matches[0].goals[0].scorer = "+Klose";
+    const Ranking ranking = rank_matches(matches, {});
+    const std::string csv = csv_export(ranking, matches);
+    EXPECT_NE(csv.find("\n1,2012-10-16,\"'=1+1\",\"'-Sweden\",2,2,"), std::string::npos) << csv;
+    CsvReader reader = csv_reader(csv);
+    ASSERT_EQ(next_row(reader), CsvStep::row);
+    const std::vector<std::string> header(reader.fields.begin(), reader.fields.end());
+    ASSERT_EQ(next_row(reader), CsvStep::row);
+    const auto field = [&](std::string_view name) {
+        return std::string(reader.fields.at(static_cast<std::size_t>(
+            std::find(header.begin(), header.end(), name) - header.begin())));
+    };
+    EXPECT_EQ(field("competition"), "'@Cup\x01");
+    EXPECT_EQ(field("scorers"), "'+Klose; ?; ?; ?");
+    EXPECT_EQ(field("index"), std::string(ranking.rated[0].text().view()));
+    const auto json = nlohmann::json::parse(json_export(ranking, matches));
+    EXPECT_EQ(json["matches"][0]["team1"], "=1+1");
+    EXPECT_EQ(json["matches"][0]["team2"], "-Sweden");
+}
+
 // The exports' fields are the column table's: the CSV header names them in
 // order, each JSON match has them in the same order, and every key has a
 // field of its name that holds the key's value, empty or null where the
