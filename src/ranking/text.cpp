@@ -139,6 +139,13 @@ std::string terminal_text(std::string_view text) {
     return repaired(text, [](std::string_view sequence) { return !control_character(sequence); });
 }
 
+std::string terminal_cell(std::string_view text, std::size_t width) {
+    // A character takes at most four bytes and a byte that is not UTF-8
+    // becomes one: past these bytes, nothing would be shown.
+    const std::size_t enough = 4 * (width + 2);
+    return shortened(terminal_text(text.substr(0, enough)), width);
+}
+
 std::string xml_text(std::string_view text) {
     const std::string valid = repaired(text, [](std::string_view sequence) {
         const char c = sequence[0];

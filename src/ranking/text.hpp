@@ -26,6 +26,10 @@ std::string valid_utf8(std::string_view text);
 // that a name from the data can never move the cursor or recolour the screen.
 std::string terminal_text(std::string_view text);
 
+// The text for a terminal, shortened to `width` characters; it costs in
+// proportion to the width, however long the text.
+std::string terminal_cell(std::string_view text, std::size_t width);
+
 // Text for XML and HTML: markup characters escaped, and bytes that are not
 // UTF-8 or characters XML does not allow replaced.
 std::string xml_text(std::string_view text);

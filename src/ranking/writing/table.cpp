@@ -13,9 +13,18 @@ namespace {
 
 constexpr std::string_view program = "napinavost-rank: ";
 
-// A competition's name is cut to this many characters, so that a long one
-// does not push the table past a terminal's width.
+// Names are cut to these many characters, so that a long one neither pushes
+// the table past a terminal's width nor pads every other row to its length.
+// Every team and competition of the international results fits the team's
+// and the group's width.
 constexpr std::size_t competition_width = 28;
+constexpr std::size_t team_width = 32;
+constexpr std::size_t group_width = 60;
+
+// The match as the table names it, each team cut to its width.
+std::string match_cell(const MatchRecord& match) {
+    return terminal_cell(match.team1, team_width) + " - " + terminal_cell(match.team2, team_width);
+}
 
 void pad(std::string& line, const std::string& text, std::size_t width, bool right) {
     const std::string fill(width - std::min(width, text_width(text)), ' ');
@@ -87,12 +96,11 @@ std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>
     for (std::size_t i = 0; i < shown; ++i) {
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
-        rows.push_back({std::to_string(rated.rank), terminal_text(match.date),
-                        terminal_text(match_name(match)), score_text(match.score1, match.score2),
-                        std::string(rated.text().view())});
+        rows.push_back({std::to_string(rated.rank), terminal_text(match.date), match_cell(match),
+                        score_text(match.score1, match.score2), std::string(rated.text().view())});
         if (key != RankKey::index) rows.back().emplace_back(index_text(rated.key).view());
         if (any_competition) {
-            rows.back().push_back(shortened(terminal_text(match.competition), competition_width));
+            rows.back().push_back(terminal_cell(match.competition, competition_width));
         }
         marks.push_back(match.uncertain ? "?" : "");
     }
@@ -135,7 +143,7 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
         std::vector<std::string>& row = rows.emplace_back();
         row.push_back(std::to_string(shown));
         row.push_back(group.name.empty() ? std::string(phrase(Text::no_competition))
-                                         : terminal_text(group.name));
+                                         : terminal_cell(group.name, group_width));
         row.push_back(std::to_string(group.matches));
         row.emplace_back(index_text(static_cast<float>(group.mean_index())).view());
         if (by_measure) {
@@ -148,7 +156,7 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
         if (group.top) {
             const RatedMatch& rated = ranking.rated[*group.top];
             const MatchRecord& match = matches[rated.match];
-            best = terminal_text(match.date) + "  " + terminal_text(match_name(match)) + "  " +
+            best = terminal_text(match.date) + "  " + match_cell(match) + "  " +
                    score_text(match.score1, match.score2) + "  " +
                    std::string(index_text(rated.key).view());
         }

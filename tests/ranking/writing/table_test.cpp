@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ranking/rating/groups.hpp"
 #include "ranking/rating/ranking.hpp"
 #include "ranking_fixtures.hpp"
 #include "ranking_matches.hpp"
@@ -58,6 +59,40 @@ TEST(RankingTable, AlignsColumnsByCharactersAndCutsLongCompetitionsInBothLanguag
     matches[0].competition = matches[1].competition = "";
     EXPECT_TRUE(ranking_table(ranking, matches, 1)
                     .starts_with("Rank  Date        Match             Score  Index\n"));
+}
+
+// One huge name among many matches: each team is cut to 32 characters and a
+// group to 60, so every row keeps its own length and the tables grow with the
+// matches alone, never with the name times the matches.
+TEST(RankingTable, LongNamesAreCutSoTheTablesGrowWithTheMatchesAlone) {
+    const std::string huge(200'000, 'A');
+    const std::string cut_team = std::string(31, 'A') + "\xE2\x80\xA6";
+    const std::string cut_group = std::string(59, 'A') + "\xE2\x80\xA6";
+    constexpr std::size_t count = 2'000;
+    std::vector<MatchRecord> matches = {match("2020-01-01", huge, "B\x1b" + huge, "0101")};
+    matches[0].competition = huge;
+    for (std::size_t i = 0; i < count; ++i) {
+        matches.push_back(match("2020-01-02", "Team " + std::to_string(i), "Other", "01"));
+    }
+    const Ranking ranking = rank_matches(matches, {});
+    const test_support::SpokenLanguage english(Language::en);
+    const std::string table = ranking_table(ranking, matches, 0);
+    const std::string replaced = "\xEF\xBF\xBD";
+    EXPECT_NE(table.find("  " + cut_team + " - B" + replaced + std::string(29, 'A') +
+                         "\xE2\x80\xA6  2:2  "),
+              std::string::npos);
+    EXPECT_NE(table.find(std::string(27, 'A') + "\xE2\x80\xA6\n"), std::string::npos);
+    // A row is at most its rank, date, two cut teams, score, index and a cut
+    // competition, with the spaces between them.
+    constexpr std::size_t longest_row = 200;
+    EXPECT_LT(table.size(), (count + 4) * longest_row);
+
+    for (const Grouping per : {Grouping::team, Grouping::competition}) {
+        const Groups groups = group_matches(ranking, matches, per, {});
+        const std::string group_rows = group_table(groups, ranking, matches, 0, 1);
+        EXPECT_NE(group_rows.find("  " + cut_group + "  "), std::string::npos);
+        EXPECT_LT(group_rows.size(), (count + 6) * 2 * longest_row);
+    }
 }
 
 TEST(RankingSummary, NamesEachReasonThatOccursInBothLanguages) {
