@@ -559,7 +559,7 @@ bool holds_a_temporary_file(const fs::path& folder) {
 
 // Runs the command to its end, its outputs drained: the status waitpid gives.
 // With `watched`, `signal` is sent as soon as a temporary file stands there;
-// nothing where the run ended before one was seen.
+// nothing where the run ended before.
 std::optional<int> run_interrupted(const Command& command, const fs::path& watched = {},
                                    int signal = 0) {
     ChildProcess child = start_child(command);
@@ -578,7 +578,8 @@ std::optional<int> run_interrupted(const Command& command, const fs::path& watch
     errors.join();
     close_fd(child.output);
     close_fd(child.errors);
-    if (!watched.empty() && !sent) return std::nullopt;
+    // A run that ended on its own just before the signal came is not interrupted.
+    if (!watched.empty() && (!sent || !WIFSIGNALED(status))) return std::nullopt;
     return status;
 }
 
@@ -591,19 +592,25 @@ bool ended_by(const std::optional<int>& status, int signal) {
 TEST_F(RankTool, AnInterruptedExportLeavesTheOldFileAndNoTemporaryOne) {
     if (under_wine) GTEST_SKIP() << "the interruptions are POSIX signals";
     const std::string input = write("goals.csv", goal_rows("Team", 40'000));
-    const std::string kept = write("out.csv", "old\n");
+    const std::string whole = rank({input, "--csv", "-", "--top", "1"}).output;
+    ASSERT_TRUE(whole.starts_with("rank,date,"));
+    const std::string kept = path("out.csv");
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         std::optional<int> status;
         for (int attempt = 0; attempt < 20 && !status; ++attempt) {
+            write("out.csv", "old\n");
             status =
                 run_interrupted({rank_program, input, "--csv", kept, "--top", "1"}, folder, signal);
         }
         ASSERT_TRUE(status) << "the export ended each time before it was seen being written";
         EXPECT_TRUE(ended_by(status, signal)) << *status;
         EXPECT_EQ(entries(), (std::vector<std::string>{"goals.csv", "out.csv"}));
-        EXPECT_EQ(read_file(kept), "old\n");
+        // The signal may come just after the new file took the old one's place.
+        const std::string left = read_file(kept);
+        EXPECT_TRUE(left == "old\n" || left == whole) << left.size();
     }
+    write("out.csv", "old\n");
     const std::optional<int> limited =
         run_interrupted({"/bin/sh", "-c", "ulimit -f 16 && exec \"$0\" \"$@\"", rank_program, input,
                          "--json", kept, "--top", "1"});
