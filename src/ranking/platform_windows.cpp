@@ -86,6 +86,24 @@ int write_console(HANDLE console, std::wstring_view text) {
     return 0;
 }
 
+// A stream that writes to the handle, which it closes; the handle is closed
+// also where no stream is made.
+std::FILE* written_stream(HANDLE handle) {
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (!file) {
+        const int error = errno;
+        _close(descriptor);
+        errno = error;
+    }
+    return file;
+}
+
 }  // namespace
 
 std::vector<std::string> arguments(int argc, const char* const* argv) {
@@ -140,19 +158,7 @@ std::FILE* open_device(const std::string& name, const std::filesystem::file_stat
         CloseHandle(handle);
         return nullptr;
     }
-    const int descriptor =
-        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    if (descriptor < 0) {
-        CloseHandle(handle);
-        return nullptr;
-    }
-    std::FILE* file = _fdopen(descriptor, "wb");
-    if (!file) {
-        const int error = errno;
-        _close(descriptor);
-        errno = error;
-    }
-    return file;
+    return written_stream(handle);
 }
 
 std::FILE* open_file(const std::string& name, const char* mode) {
@@ -171,19 +177,7 @@ std::FILE* create_new_file(const std::string& name) {
                                                                             : error_number(error);
         return nullptr;
     }
-    const int descriptor =
-        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    if (descriptor < 0) {
-        CloseHandle(handle);
-        return nullptr;
-    }
-    std::FILE* file = _fdopen(descriptor, "wb");
-    if (!file) {
-        const int error = errno;
-        _close(descriptor);
-        errno = error;
-    }
-    return file;
+    return written_stream(handle);
 }
 
 // The C library's rename refuses to replace a file that exists.
