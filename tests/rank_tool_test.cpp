@@ -2,13 +2,17 @@
 // statuses.
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -549,6 +553,150 @@ TEST_F(RankTool, NamesFromTheDataAreShownNeverObeyed) {
 
 // Names of files and folders as people write them, in letters outside ASCII
 // and beyond the 16 bits of Windows' own characters.
+// Goal rows of `count` matches of two goals each, the teams named after `prefix`.
+std::string goal_rows(const std::string& prefix, std::size_t count) {
+    std::string text = "date,home_team,away_team,team,scorer,minute,own_goal,penalty\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string home = prefix + " home " + std::to_string(i);
+        const std::string away = prefix + " away " + std::to_string(i);
+        const std::string match = "2000-01-01," + home + "," + away + ",";
+        text += match + home + ",A,10,FALSE,FALSE\n" + match + away + ",B,80,FALSE,FALSE\n";
+    }
+    return text;
+}
+
+bool holds_a_temporary_file(const fs::path& folder) {
+    std::error_code code;
+    for (fs::directory_iterator entry(folder, code), end; !code && entry != end;
+         entry.increment(code)) {
+        if (entry->path().filename().string().starts_with(".napinavost-")) return true;
+    }
+    return false;
+}
+
+// Runs the command to its end, its outputs drained: the status waitpid gives.
+// With `watched`, `signal` is sent as soon as a temporary file stands there;
+// nothing where the run ended before.
+std::optional<int> run_interrupted(const Command& command, const fs::path& watched = {},
+                                   int signal = 0) {
+    ChildProcess child = start_child(command);
+    close_fd(child.input);
+    std::thread output([&] { read_rest(child.output, 60s); });
+    std::thread errors([&] { read_rest(child.errors, 60s); });
+    int status = 0;
+    bool sent = false;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!watched.empty() && !sent && std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(child.pid, &status, WNOHANG) == child.pid) break;
+        if (holds_a_temporary_file(watched)) sent = kill(child.pid, signal) == 0;
+    }
+    if (watched.empty() || sent) waitpid(child.pid, &status, 0);
+    output.join();
+    errors.join();
+    close_fd(child.output);
+    close_fd(child.errors);
+    // A run that ended on its own just before the signal came is not interrupted.
+    if (!watched.empty() && (!sent || !WIFSIGNALED(status))) return std::nullopt;
+    return status;
+}
+
+bool ended_by(const std::optional<int>& status, int signal) {
+    return status && WIFSIGNALED(*status) && WTERMSIG(*status) == signal;
+}
+
+// SIGINT and SIGTERM while an export is written, or SIGXFSZ when it grows past
+// the size the system allows, leave the old file and nothing beside it.
+TEST_F(RankTool, AnInterruptedExportLeavesTheOldFileAndNoTemporaryOne) {
+    if (under_wine) GTEST_SKIP() << "the interruptions are POSIX signals";
+    const std::string input = write("goals.csv", goal_rows("Team", 40'000));
+    const std::string whole = rank({input, "--csv", "-", "--top", "1"}).output;
+    ASSERT_TRUE(whole.starts_with("rank,date,"));
+    const std::string kept = path("out.csv");
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        std::optional<int> status;
+        for (int attempt = 0; attempt < 20 && !status; ++attempt) {
+            write("out.csv", "old\n");
+            status =
+                run_interrupted({rank_program, input, "--csv", kept, "--top", "1"}, folder, signal);
+        }
+        ASSERT_TRUE(status) << "the export ended each time before it was seen being written";
+        EXPECT_TRUE(ended_by(status, signal)) << *status;
+        EXPECT_EQ(entries(), (std::vector<std::string>{"goals.csv", "out.csv"}));
+        // The signal may come just after the new file took the old one's place.
+        const std::string left = read_file(kept);
+        EXPECT_TRUE(left == "old\n" || left == whole) << left.size();
+    }
+    write("out.csv", "old\n");
+    const std::optional<int> limited =
+        run_interrupted({"/bin/sh", "-c", "ulimit -f 16 && exec \"$0\" \"$@\"", rank_program, input,
+                         "--json", kept, "--top", "1"});
+    EXPECT_TRUE(ended_by(limited, SIGXFSZ)) << *limited;
+    EXPECT_EQ(entries(), (std::vector<std::string>{"goals.csv", "out.csv"}));
+    EXPECT_EQ(read_file(kept), "old\n");
+}
+
+// An interrupted picture run leaves every picture whole, each of the old set
+// or the new, and no temporary file: the old set goes once the new one is in
+// place.
+TEST_F(RankTool, AnInterruptedPictureRunLeavesEveryPictureWhole) {
+    if (under_wine) GTEST_SKIP() << "the interruptions are POSIX signals";
+    const fs::path pictures = folder / "pictures";
+    const std::string old_input = write("old.csv", goal_rows("Old", 200));
+    const std::string new_input = write("new.csv", goal_rows("New", 2'000));
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        std::optional<int> status;
+        for (int attempt = 0; attempt < 20 && !status; ++attempt) {
+            ASSERT_EQ(rank({old_input, "--top", "0", "--svg", pictures.string()}).status, 0);
+            status =
+                run_interrupted({rank_program, new_input, "--top", "0", "--svg", pictures.string()},
+                                pictures, signal);
+        }
+        ASSERT_TRUE(status) << "the pictures were each time written before they were seen";
+        EXPECT_TRUE(ended_by(status, signal)) << *status;
+        std::size_t old_ones = 0;
+        std::size_t new_ones = 0;
+        for (const auto& entry : fs::directory_iterator(pictures)) {
+            const std::string name = entry.path().filename().string();
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(name.ends_with(".svg"));
+            EXPECT_TRUE(read_file(entry.path().string()).ends_with("</svg>"));
+            old_ones += name.find("-old-home-") != std::string::npos;
+            new_ones += name.find("-new-home-") != std::string::npos;
+        }
+        EXPECT_TRUE(old_ones == 200 || new_ones == 2'000) << old_ones << " old, " << new_ones;
+        fs::remove_all(pictures);
+    }
+}
+
+// A link that another user plants at a picture's name while pictures are
+// written is replaced, never written through.
+TEST_F(RankTool, PicturesAreNeverWrittenThroughALinkPlantedMeanwhile) {
+    if (under_wine) GTEST_SKIP() << "Wine shows the host's symbolic links as their files";
+    const fs::path pictures = folder / "pictures";
+    const std::string input = write("goals.csv", goal_rows("Team", 20));
+    const std::string victim = write("victim.txt", "not a picture\n");
+    ASSERT_EQ(rank({input, "--top", "0", "--svg", pictures.string()}).status, 0);
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(pictures)) names.push_back(entry.path());
+    ASSERT_EQ(names.size(), 20u);
+    std::atomic<bool> running{true};
+    std::thread planter([&] {
+        while (running) {
+            for (const fs::path& name : names) {
+                std::error_code code;
+                fs::create_symlink(victim, name, code);
+            }
+        }
+    });
+    for (int run = 0; run < 20; ++run) rank({input, "--top", "0", "--svg", pictures.string()});
+    running = false;
+    planter.join();
+    EXPECT_EQ(read_file(victim), "not a picture\n");
+    EXPECT_FALSE(holds_a_temporary_file(pictures));
+}
+
 TEST_F(RankTool, ReadsAndWritesFilesNamedOutsideAscii) {
     const std::string input = path("Fu\u00dfball 2024 \U0001F3C6.json");
     fs::copy_file(fixture_path("euro.json"), input);

@@ -44,6 +44,19 @@ struct TestFolder {
     const std::filesystem::path path;
 };
 
+// The current folder while it lives; the one before it after.
+struct CurrentFolder {
+    explicit CurrentFolder(const std::filesystem::path& path)
+        : before(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(before); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+    const std::filesystem::path before;
+};
+
 // The language every text is given in while it lives; the one before it after.
 struct SpokenLanguage {
     explicit SpokenLanguage(ranking::Language language) : before(ranking::language()) {

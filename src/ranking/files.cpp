@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "ranking/platform.hpp"
 #include "ranking/texts.hpp"
@@ -57,13 +59,16 @@ std::filesystem::path link_target(std::filesystem::path path) {
 
 }  // namespace
 
+// Absolute before anything else: a relative name of which nothing exists
+// would otherwise stay as it is written.
 std::string written_file(const std::string& path) {
     if (path == "-") return path;
     std::error_code code;
-    const std::filesystem::path target = link_target(platform::file_path(path));
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, code);
-    return platform::path_name(
-        (code ? std::filesystem::absolute(target, code) : resolved).lexically_normal());
+    std::filesystem::path target = link_target(platform::file_path(path));
+    std::filesystem::path absolute = std::filesystem::absolute(target, code);
+    if (code) absolute = target;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, code);
+    return platform::file_key((code ? absolute : resolved).lexically_normal());
 }
 
 std::optional<std::string> write_whole_file(const std::string& path, std::string_view content) {
@@ -85,48 +90,121 @@ std::optional<std::string> write_file(const std::string& given, const TextSource
     const auto status = std::filesystem::status(target, code);
     if (std::filesystem::is_directory(status))
         return failure(given, phrase(Text::cannot_write), EISDIR);
-    if (platform::is_device(path, status)) {
-        std::FILE* file = platform::open_file(path, "wb");
+    if (std::FILE* file = platform::open_device(path, status); file || errno != 0) {
         if (!file) return failure(given, phrase(Text::cannot_open), errno);
         if (const int error = write_and_close(file, write_text)) {
             return failure(given, phrase(Text::write_failed), error);
         }
         return std::nullopt;
     }
-
-    // A short name of its own beside the target, whatever the target's length.
-    const std::filesystem::path folder = target.parent_path();
-    std::string temporary;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 16 && !file; ++attempt) {
-        temporary = platform::path_name(
-            folder / (".napinavost-" + std::to_string(temporary_number()) + ".tmp"));
-        file = platform::create_new_file(temporary);
-        if (!file && errno != EEXIST) break;
+    // The target's permissions, which may guard its content.
+    std::optional<std::filesystem::perms> permissions;
+    if (std::filesystem::is_regular_file(status)) permissions = status.permissions();
+    TemporaryFile temporary;
+    if (auto error =
+            write_temporary_file(target.parent_path(), given, write_text, temporary, permissions)) {
+        return error;
     }
-    if (!file) return failure(given, phrase(Text::cannot_write), errno);
-    // Gone again however the writing ends, unless it became the target.
-    struct Leftover {
-        const std::string* name;
-        ~Leftover() {
-            if (name) platform::remove_file(*name);
-        }
-    } leftover{&temporary};
-    int error = 0;
-    // The target's permissions before its content, which they may guard.
-    if (std::filesystem::is_regular_file(status)) {
-        std::filesystem::permissions(platform::file_path(temporary), status.permissions(), code);
-        if (code) error = code.value();
+    if (const int error = put_in_place(temporary, path)) {
+        return failure(given, phrase(Text::write_failed), error);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The names of the temporary files that exist, for an interruption to remove;
+// an empty one is a slot set free. Changed only while interruptions wait.
+std::vector<std::string> temporary_names;
+
+void remove_temporary_files() {
+    for (const std::string& name : temporary_names) {
+        if (!name.empty()) platform::remove_file(name);
+    }
+}
+
+// Interruptions wait while one lives.
+struct Held {
+    Held() { platform::hold_interruptions(); }
+    ~Held() { platform::release_interruptions(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+};
+
+// Frees the slot; the names at the end that are all free go.
+void let_go(TemporaryFile& temporary) {
+    temporary_names[temporary.slot].clear();
+    while (!temporary_names.empty() && temporary_names.back().empty()) temporary_names.pop_back();
+    temporary.name.clear();
+}
+
+}  // namespace
+
+void remove_temporary_files_when_interrupted() {
+    platform::on_interruption(remove_temporary_files);
+}
+
+TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
+    : name(std::move(other.name)), slot(other.slot) {
+    other.name.clear();
+}
+
+TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
+    std::swap(name, other.name);
+    std::swap(slot, other.slot);
+    return *this;
+}
+
+TemporaryFile::~TemporaryFile() {
+    if (name.empty()) return;
+    const Held held;
+    platform::remove_file(name);
+    let_go(*this);
+}
+
+std::optional<std::string> write_temporary_file(const std::filesystem::path& folder,
+                                                const std::string& given,
+                                                const TextSource& write_text,
+                                                TemporaryFile& temporary,
+                                                std::optional<std::filesystem::perms> permissions) {
+    // A short name of its own, whatever the target's length; made new, so
+    // that nothing of that name, not even a link, is written through.
+    std::FILE* file = nullptr;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+        const std::string name = platform::path_name(
+            folder / (".napinavost-" + std::to_string(temporary_number()) + ".tmp"));
+        const Held held;
+        file = platform::create_new_file(name);
+        error = file ? 0 : errno;
+        if (!file) continue;
+        temporary.slot = temporary_names.size();
+        temporary_names.push_back(name);
+        temporary.name = name;
+    }
+    if (!file) return failure(given, phrase(Text::cannot_write), error);
+    if (permissions) {
+        std::error_code code;
+        std::filesystem::permissions(platform::file_path(temporary.name), *permissions, code);
+        error = code.value();
     }
     if (error == 0) {
         error = write_and_close(file, write_text);
     } else {
         std::fclose(file);
     }
-    if (error == 0) error = platform::replace_file(temporary, path);
-    if (error != 0) return failure(given, phrase(Text::write_failed), error);
-    leftover.name = nullptr;
+    if (error != 0) {
+        temporary = TemporaryFile{};
+        return failure(given, phrase(Text::write_failed), error);
+    }
     return std::nullopt;
+}
+
+int put_in_place(TemporaryFile& temporary, const std::string& target) {
+    const Held held;
+    const int error = platform::replace_file(temporary.name, target);
+    if (error == 0) let_go(temporary);
+    return error;
 }
 
 void CloseFile::operator()(std::FILE* file) const {

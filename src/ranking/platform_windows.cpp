@@ -86,6 +86,24 @@ int write_console(HANDLE console, std::wstring_view text) {
     return 0;
 }
 
+// A stream that writes to the handle, which it closes; the handle is closed
+// also where no stream is made.
+std::FILE* written_stream(HANDLE handle) {
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (!file) {
+        const int error = errno;
+        _close(descriptor);
+        errno = error;
+    }
+    return file;
+}
+
 }  // namespace
 
 std::vector<std::string> arguments(int argc, const char* const* argv) {
@@ -109,36 +127,57 @@ std::filesystem::path file_path(const std::string& name) { return wide(name); }
 
 std::string path_name(const std::filesystem::path& path) { return utf8(path.native()); }
 
+std::string file_key(const std::filesystem::path& path) {
+    std::filesystem::path key = path.root_path();
+    for (const std::filesystem::path& part : path.relative_path()) {
+        std::wstring name = part.native();
+        const std::size_t kept = name.find_last_not_of(L". ");
+        // "." and ".." are left to the lexical normal form.
+        if (kept != std::wstring::npos) name.resize(kept + 1);
+        key /= name;
+    }
+    std::wstring text = key.native();
+    CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+    return utf8(text);
+}
+
 // Windows keeps its devices out of the file system: NUL or CON in any folder
 // is known by the kind of handle it opens as. A name in the device namespace,
-// such as a named pipe's, is not opened here, which would use up the pipe.
-bool is_device(const std::string& name, const std::filesystem::file_status&) {
-    if (name.starts_with("\\\\.\\") || name.starts_with("//./")) return true;
+// such as a named pipe's, is opened as it is.
+std::FILE* open_device(const std::string& name, const std::filesystem::file_status&) {
+    errno = 0;
+    if (name.starts_with("\\\\.\\") || name.starts_with("//./")) {
+        return _wfopen(wide(name).c_str(), L"wb");
+    }
     const HANDLE handle =
         CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
     const DWORD type = GetFileType(handle);
-    CloseHandle(handle);
-    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+    if (type != FILE_TYPE_CHAR && type != FILE_TYPE_PIPE) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    return written_stream(handle);
 }
 
 std::FILE* open_file(const std::string& name, const char* mode) {
     return _wfopen(wide(name).c_str(), wide(mode).c_str());
 }
 
-// The C library of Windows knows no "x" mode of fopen.
+// The C library of Windows knows no "x" mode of fopen. The file may be
+// removed while it is open, as an interruption does.
 std::FILE* create_new_file(const std::string& name) {
-    const int descriptor = _wopen(wide(name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                                  _S_IREAD | _S_IWRITE);
-    if (descriptor < 0) return nullptr;
-    std::FILE* file = _fdopen(descriptor, "wb");
-    if (!file) {
-        const int error = errno;
-        _close(descriptor);
-        errno = error;
+    const HANDLE handle =
+        CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST
+                                                                            : error_number(error);
+        return nullptr;
     }
-    return file;
+    return written_stream(handle);
 }
 
 // The C library's rename refuses to replace a file that exists.
@@ -148,6 +187,35 @@ int replace_file(const std::string& from, const std::string& to) {
 }
 
 void remove_file(const std::string& name) { _wremove(wide(name).c_str()); }
+
+namespace {
+
+void (*cleaner)() = nullptr;
+// Held while the run changes what `clean` reads, and by the handler for good.
+SRWLOCK held = SRWLOCK_INIT;
+
+// Runs on a thread of its own. The lock stays taken, so that the run makes
+// nothing new before the next handler, the system's, ends the process.
+BOOL WINAPI interrupted(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
+        return FALSE;
+    }
+    AcquireSRWLockExclusive(&held);
+    cleaner();
+    return FALSE;
+}
+
+}  // namespace
+
+// A Ctrl-C that the run ignores from its start is left to be ignored.
+void on_interruption(void (*clean)()) {
+    cleaner = clean;
+    SetConsoleCtrlHandler(interrupted, TRUE);
+}
+
+void hold_interruptions() { AcquireSRWLockExclusive(&held); }
+
+void release_interruptions() { ReleaseSRWLockExclusive(&held); }
 
 // A console takes UTF-16; a character split between two writes waits for its end.
 int write_text(std::FILE* stream, std::string_view text) {

@@ -105,6 +105,7 @@ void write_for_people(const Options& options, const Ranking& ranking,
 
 int run_rank(int argc, const char* const* argv) {
     platform::prepare_streams();
+    remove_temporary_files_when_interrupted();
     const std::vector<std::string> given = platform::arguments(argc, argv);
     std::vector<const char*> pointers;
     for (const std::string& argument : given) pointers.push_back(argument.c_str());

@@ -109,6 +109,47 @@ TEST_F(FilesTest, NamesOfOneFileAreWrittenTheSame) {
     EXPECT_TRUE(fs::path(written_file(path("x.csv"))).is_absolute());
 }
 
+// Spellings of a file that does not exist yet, relative or not, compare as
+// the file they will reach: equal where the file system, once the file is
+// made, finds it by both (on Windows also without regard to case and with
+// dots and spaces at the end dropped), and different where it does not.
+TEST_F(FilesTest, SpellingsOfOneFileThatDoesNotExistYetAreOneFile) {
+    const test_support::CurrentFolder inside{folder.path};
+    fs::create_directories("sub");
+    const std::string absolute = (fs::current_path() / "o.csv").string();
+    struct Case {
+        std::string made;
+        std::string other;
+        std::optional<bool> same;  // nothing: as the file system finds it
+    };
+    const std::vector<Case> cases = {
+        {"o.csv", "./o.csv", true},
+        {"o.csv", absolute, true},
+        {"./o.csv", "sub/../o.csv", true},
+        {"sub/o.csv", "./sub//o.csv", true},
+        {"o.csv", "p.csv", false},
+        {"o.csv", "sub/o.csv", false},
+        {"o.csv", "O.CSV", {}},
+        {"o.csv", ".\\o.csv", {}},
+        {"o.csv", "o.csv.", {}},
+        {"o.csv", "o.csv. .", {}},
+        {"sub/o.csv", "SUB/o.csv", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.made + " and " + c.other);
+        const std::string made_key = written_file(c.made);
+        const std::string other_key = written_file(c.other);
+        EXPECT_TRUE(fs::path(made_key).is_absolute()) << made_key;
+        ASSERT_FALSE(fs::exists(c.made));
+        ASSERT_EQ(write_whole_file(c.made, "x"), std::nullopt);
+        std::error_code code;
+        const bool reached = fs::equivalent(c.made, c.other, code);
+        EXPECT_EQ(made_key == other_key, c.same.value_or(reached)) << made_key << " " << other_key;
+        EXPECT_EQ(reached, c.same.value_or(reached));
+        fs::remove(c.made);
+    }
+}
+
 // A link stays a link, to the file that is replaced; two links to one file
 // are that file.
 TEST_F(FilesTest, ALinkIsFollowedToTheFileItNames) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -119,6 +120,35 @@ TEST_F(OptionsTest, EveryWrongCallIsNamedByTheFirstRuleItBreaks) {
         ASSERT_TRUE(parsed.error);
         EXPECT_TRUE(parsed.error->starts_with(c.message)) << *parsed.error;
     }
+}
+
+// Relative names of files that do not exist yet are compared as the file
+// they reach, not as they are written.
+TEST_F(OptionsTest, OtherSpellingsOfOneFileAreOneFile) {
+    const test_support::CurrentFolder inside{folder.path};
+    const std::string absolute = (std::filesystem::current_path() / "out.csv").string();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--csv", "out.csv", "--json", "./out.csv", "m.json"},
+         "--csv a --json mieria na ten isty subor ./out.csv"},
+        {{"--csv", "out.csv", "--html", absolute, "m.json"},
+         "--csv a --html mieria na ten isty subor " + absolute},
+        {{"--json", "no/../out.csv", "--html", "out.csv", "m.json"},
+         "--json a --html mieria na ten isty subor out.csv"},
+        {{"m.json", "--csv", "./m.json"}, "--csv by prepisal vstupny subor m.json"},
+        {{"./m.json", "--html", absolute.substr(0, absolute.size() - 7) + "m.json"},
+         "--html by prepisal vstupny subor ./m.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Parsed parsed = parse(c.arguments);
+        ASSERT_TRUE(parsed.error);
+        EXPECT_TRUE(parsed.error->starts_with(c.message)) << *parsed.error;
+    }
+    EXPECT_EQ(parse({"--csv", "out.csv", "--json", "./out.json", "m.json"}).error, std::nullopt);
 }
 
 // The name given, and the option it comes closest to where one is close: a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 
 #include "ranking/files.hpp"
 #include "ranking/platform.hpp"
@@ -84,26 +85,47 @@ std::optional<std::string> write_pictures(const std::string& folder, const Ranki
     std::error_code code;
     fs::create_directories(place, code);
     if (code) return failed(folder, Text::folder_not_made, code);
-    // Pictures of an earlier run would stand beside this run's under the same numbers.
+    // Pictures of an earlier run would stand beside this run's under the same
+    // numbers; they go once the new ones are all in place.
+    std::vector<fs::path> earlier;
     for (fs::directory_iterator entry(place, code), end; !code && entry != end;
          entry.increment(code)) {
         const fs::file_status status = entry->symlink_status(code);
         if (code) break;
         const std::string name = platform::path_name(entry->path().filename());
         if ((fs::is_regular_file(status) || fs::is_symlink(status)) && is_picture_file_name(name)) {
-            fs::remove(entry->path(), code);
-            if (code)
-                return failed(platform::path_name(entry->path()), Text::old_picture_kept, code);
+            earlier.push_back(entry->path().filename());
         }
     }
     if (code) return failed(folder, Text::folder_not_read, code);
+    // Every new picture is written whole before any takes its place, so that
+    // an interrupted run leaves each picture whole, old or new.
     const std::size_t shown = shown_count(ranking, top);
+    std::vector<fs::path> names;
+    std::vector<TemporaryFile> written(shown);
     for (std::size_t i = 0; i < shown; ++i) {
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
-        const std::string path = platform::path_name(place / picture_file_name(i + 1, match));
+        names.push_back(platform::file_path(picture_file_name(i + 1, match)));
+        const std::string path = platform::path_name(place / names.back());
         const std::string picture = match_picture(match, rated, match_shape(match), true);
-        if (auto error = write_whole_file(path, picture)) return error;
+        if (auto error = write_temporary_file(
+                place, path, [&](const TextSink& put) { put(picture); }, written[i])) {
+            return error;
+        }
+    }
+    for (std::size_t i = 0; i < shown; ++i) {
+        const std::string path = platform::path_name(place / names[i]);
+        if (const int error = put_in_place(written[i], path)) {
+            return failed(path, Text::write_failed,
+                          std::error_code(error, std::generic_category()));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    for (const fs::path& name : earlier) {
+        if (std::binary_search(names.begin(), names.end(), name)) continue;
+        fs::remove(place / name, code);
+        if (code) return failed(platform::path_name(place / name), Text::old_picture_kept, code);
     }
     return std::nullopt;
 }

@@ -15,9 +15,11 @@ namespace napinavost::ranking {
 // kept (lower case) and every other run of bytes turned into one "-".
 std::string picture_file_name(std::size_t position, const MatchRecord& match);
 
-// Draws each match of the table into `folder`, made where needed, after
-// removing the pictures of that pattern that an earlier run left there and
-// nothing else. An error message naming the file, or nothing.
+// Draws each match of the table into `folder`, made where needed: every
+// picture is written whole under a temporary name, then each is renamed over
+// its name (a file or link there is replaced, never written through), and
+// only then do the pictures of that pattern that an earlier run left there,
+// and nothing else, go. An error message naming the file, or nothing.
 std::optional<std::string> write_pictures(const std::string& folder, const Ranking& ranking,
                                           const std::vector<MatchRecord>& matches, std::size_t top);
 
