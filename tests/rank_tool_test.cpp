@@ -688,6 +688,20 @@ TEST_F(AnalystView, FiltersSelectTeamsCompetitionsDatesGoalsAndOrder) {
     }
 }
 
+// A user's team names add to the table's: a name of theirs finds its team,
+// and a wrong row stops the run, naming the file and the line.
+TEST_F(AnalystView, AliasesAddTeamNamesAndAWrongRowNamesItsLine) {
+    const std::string aliases = write("aliases.csv", "name,stands_for\nDie Mannschaft,Germany\n");
+    EXPECT_EQ(rated({"--aliases", aliases, "--team", "die mannschaft", "--year", "2024"}),
+              (std::vector<std::string>{"2024-02-29 Germany-Sweden"}));
+    const std::string wrong = write("wrong.csv", "name,stands_for\nDie Mannschaft\n");
+    const RunResult run = rank({"--lang", "en", "--aliases", wrong, goals});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(run.errors.starts_with("napinavost-rank: " + wrong + ":2: a row of team names"))
+        << run.errors;
+}
+
 TEST_F(AnalystView, AMisspeltTeamIsAnsweredWithTheClosestNames) {
     const RunResult slovak =
         rank({"--team", "Germny", "--team", "Brazil", goals, "--results", results});
