@@ -129,7 +129,10 @@ TEST_F(RankTool, PrintsTheTableAndASummaryOfEveryMatch) {
     const RunResult run = rank(all_fixtures);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.output.starts_with("Por.  Datum       Zapas")) << run.output;
-    EXPECT_NE(run.output.find("   1  2012-10-16  Germany - Sweden"), std::string::npos)
+    // Among the matches of index 0.5 the most suspenseful come first, not the most goals.
+    EXPECT_NE(run.output.find("\n   1  1961-01-01  Shared - Minute"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\n   5  2012-10-16  Germany - Sweden"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.errors,
               "napinavost-rank: zapasy: 32, hodnotene: 15, zlucene duplicity: 1, "
@@ -832,8 +835,15 @@ TEST_F(AnalystView, FiltersSelectTeamsCompetitionsDatesGoalsAndOrder) {
         {{"--from", "2022", "--to", "2023-06"},
          {"2022-03-29 Germany-Israel", "2023-06-01 Sweden-Germany"}},
         {{"--min-goals", "5"}, {"2021-11-11 Germany-Liechtenstein", "2023-06-01 Sweden-Germany"}},
-        {{"--team", "West Germany", "--exact-only"}, {}},
-        {{"--team", "West Germany"}, {"1970-06-17 Italy-West Germany"}},
+        // West Germany is Germany: the name finds every match of the team,
+        // and the match keeps the name its record writes.
+        {{"--team", "West Germany", "--exact-only"},
+         {"2014-07-08 Brazil-Germany", "2021-11-11 Germany-Liechtenstein",
+          "2022-03-29 Germany-Israel", "2023-06-01 Sweden-Germany", "2024-02-29 Germany-Sweden"}},
+        {{"--team", "West Germany"},
+         {"1970-06-17 Italy-West Germany", "2014-07-08 Brazil-Germany",
+          "2021-11-11 Germany-Liechtenstein", "2022-03-29 Germany-Israel",
+          "2023-06-01 Sweden-Germany", "2024-02-29 Germany-Sweden"}},
     };
     for (const Case& c : cases) {
         std::string call;
@@ -843,38 +853,54 @@ TEST_F(AnalystView, FiltersSelectTeamsCompetitionsDatesGoalsAndOrder) {
     }
 }
 
+// A user's team names add to the table's: a name of theirs finds its team,
+// and a wrong row stops the run, naming the file and the line.
+TEST_F(AnalystView, AliasesAddTeamNamesAndAWrongRowNamesItsLine) {
+    const std::string aliases = write("aliases.csv", "name,stands_for\nDie Mannschaft,Germany\n");
+    EXPECT_EQ(rated({"--aliases", aliases, "--team", "die mannschaft", "--year", "2024"}),
+              (std::vector<std::string>{"2024-02-29 Germany-Sweden"}));
+    const std::string wrong = write("wrong.csv", "name,stands_for\nDie Mannschaft\n");
+    const RunResult run = rank({"--lang", "en", "--aliases", wrong, goals});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(run.errors.starts_with("napinavost-rank: " + wrong + ":2: a row of team names"))
+        << run.errors;
+}
+
 TEST_F(AnalystView, AMisspeltTeamIsAnsweredWithTheClosestNames) {
     const RunResult slovak =
         rank({"--team", "Germny", "--team", "Brazil", goals, "--results", results});
     EXPECT_EQ(slovak.status, 0);
     EXPECT_TRUE(slovak.errors.starts_with(
-        "napinavost-rank: ziadny zapas timu \"Germny\"; najblizsie: Germany, West Germany\n"))
+        "napinavost-rank: ziadny zapas timu \"Germny\"; najblizsie: Germany\n"))
         << slovak.errors;
     EXPECT_NE(slovak.output.find("Brazil - Germany"), std::string::npos) << slovak.output;
 
     const RunResult english = rank({"--lang", "en", "--team", "germny", "--team", "Xyzzy", goals});
     EXPECT_TRUE(english.errors.starts_with(
-        "napinavost-rank: no match of a team named \"germny\"; closest: Germany, West Germany\n"
+        "napinavost-rank: no match of a team named \"germny\"; closest: Germany\n"
         "napinavost-rank: no match of a team named \"Xyzzy\", nor of a similar name\n"))
         << english.errors;
     EXPECT_EQ(english.output, "No rated match.\n");
 }
 
 TEST_F(AnalystView, GroupsPerTeamYearAndCompetition) {
-    // Germany played five times, on both sides; the others fewer.
+    // Germany played six times, on both sides, once as West Germany; the others fewer.
     const RunResult table =
         rank({"--per", "team", "--min-matches", "2", goals, "--results", results});
     ASSERT_EQ(table.status, 0) << table.errors;
     EXPECT_TRUE(
-        table.output.starts_with("Por.  Tim      Zapasy  Priemerny index  So zmenou vedenia"))
+        table.output.starts_with("Por.  Tim      Zapasy  Kluc z  Pokrytie  Priemerny index  "
+                                 "So zmenou vedenia"))
         << table.output;
-    EXPECT_NE(table.output.find("Germany       5"), std::string::npos) << table.output;
+    EXPECT_NE(table.output.find("Germany       6       6     100 %"), std::string::npos)
+        << table.output;
     EXPECT_NE(table.output.find("Sweden        2"), std::string::npos) << table.output;
     EXPECT_NE(table.output.find("Skryte skupiny s menej ako 2 zapasmi: "), std::string::npos)
         << table.output;
     // The table hides groups under five matches unless told otherwise; the exports hide none.
     const RunResult by_default = rank({"--per", "team", goals, "--results", results});
-    EXPECT_NE(by_default.output.find("\n   1  Germany       5"), std::string::npos)
+    EXPECT_NE(by_default.output.find("\n   1  Germany       6"), std::string::npos)
         << by_default.output;
     EXPECT_EQ(by_default.output.find("\n   2  "), std::string::npos) << by_default.output;
 

@@ -153,6 +153,9 @@ struct MatchRecord {
     std::string_view date;  // YYYY-MM-DD
     std::string_view team1;
     std::string_view team2;
+    // The teams by the names the table of team names gives them; empty until the load sets them.
+    std::string_view name1;
+    std::string_view name2;
     std::string_view competition;
     std::string_view stage;   // the round, after its group where given: "Group B, Matchday 2"
     Fault fault;              // for invalid match data: the field and what it held
@@ -233,5 +236,13 @@ void append_goal_codes(std::string& out, const MatchRecord& match);
 
 // How many of the goals each team scored: team1's, then team2's.
 std::pair<int, int> goals_per_team(const std::vector<Goal>& goals);
+
+// The team by the name the table of team names gives it, or as written,
+// trimmed, where no load has named it so.
+inline std::string_view team_of(const MatchRecord& match, bool second) {
+    const std::string_view name = second ? match.name2 : match.name1;
+    if (!name.empty()) return name;
+    return trimmed_name(second ? match.team2 : match.team1);
+}
 
 }  // namespace napinavost::ranking

@@ -114,6 +114,7 @@ constexpr OptionDeclaration option_declarations[] = {
          o.filters.teams.emplace_back(name);
          return std::nullopt;
      }},
+    {"", "--aliases", Text::value_file, Text::help_aliases, set_text<&Options::aliases>},
     {"", "--head-to-head", flag, Text::help_head_to_head,
      [](Options& o, const std::string&) -> std::optional<std::string> {
          o.filters.head_to_head = true;
@@ -161,6 +162,13 @@ constexpr OptionDeclaration option_declarations[] = {
     {"", "--min-matches", Text::value_count, Text::help_min_matches,
      [](Options& o, const std::string& v) {
          return set_count(o.min_matches.emplace(), "--min-matches", v);
+     }},
+    {"", "--min-coverage", Text::value_count, Text::help_min_coverage,
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+         const auto percent = count_of(v);
+         if (!percent || *percent > 100) return say(Text::bad_percent, {"--min-coverage", v});
+         o.min_coverage = *percent;
+         return std::nullopt;
      }},
     {"", "--top", Text::value_count, Text::help_top,
      [](Options& o, const std::string& v) { return set_count(o.top, "--top", v); }},
@@ -402,7 +410,6 @@ std::string help_text() {
         width = std::max(width, names(option).size());
     std::string text(phrase(Text::usage_line));
     text += phrase(Text::help_intro);
-    text += "\n";
     text += phrase(Text::help_options);
     for (const OptionDeclaration& option : option_declarations) {
         const std::string left = names(option);

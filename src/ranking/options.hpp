@@ -20,7 +20,11 @@ struct Options {
     RankKey key = RankKey::index;
     Grouping per = Grouping::none;
     std::optional<std::size_t> min_matches;  // groups smaller than this are not shown
-    std::size_t top = 20;                    // 0 for all
+    // Groups with the goal order known for less of their matches with goals are not shown, in
+    // percent.
+    std::optional<std::size_t> min_coverage;
+    std::string aliases;   // a file of more team names
+    std::size_t top = 20;  // 0 for all
     std::string csv;
     std::string json;
     std::string svg;

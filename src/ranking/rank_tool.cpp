@@ -55,18 +55,21 @@ struct Writer {
 
 // Groups of fewer matches than this say little, and are left out of the table.
 constexpr std::size_t table_min_matches = 5;
+// Groups with the goal order known for less of their matches with a goal, in
+// percent, rest on a part of them, and are left out of the table too.
+constexpr std::size_t table_min_coverage = 90;
 
 // Output for programs: the exports, of the matches or of their groups.
 void write_for_programs(const Options& options, const Ranking& ranking,
                         const std::vector<MatchRecord>& matches,
                         const std::optional<Groups>& groups, Writer& writer) {
     if (groups) {
-        const std::size_t least = options.min_matches.value_or(1);
+        const GroupLimits limits{options.min_matches.value_or(1), options.min_coverage.value_or(0)};
         writer.pieces(options.csv, [&](const TextSink& put) {
-            write_group_csv(*groups, ranking, matches, least, put);
+            write_group_csv(*groups, ranking, matches, limits, put);
         });
         writer.pieces(options.json, [&](const TextSink& put) {
-            write_group_json(*groups, ranking, matches, least, put);
+            write_group_json(*groups, ranking, matches, limits, put);
         });
         return;
     }
@@ -94,7 +97,8 @@ void write_for_people(const Options& options, const Ranking& ranking,
         writer.file("-", [&] {
             if (!groups) return ranking_table(ranking, matches, options.top);
             return group_table(*groups, ranking, matches, options.top,
-                               options.min_matches.value_or(table_min_matches));
+                               {options.min_matches.value_or(table_min_matches),
+                                options.min_coverage.value_or(table_min_coverage)});
         });
     }
     if (options.verbose) platform::write_text(stderr, skipped_lines(ranking, matches));
@@ -130,19 +134,27 @@ int run_rank(int argc, const char* const* argv) {
     // The libraries report running out of memory with an exception: it ends
     // the run here, with a message, like any other failure.
     try {
+        TeamNames names = built_in_team_names();
+        if (!options.aliases.empty()) {
+            if (auto error = read_team_names(options.aliases, names)) {
+                print_error(*error);
+                return exit_file_error;
+            }
+        }
         TextStore text;
         std::vector<MatchRecord> matches;
-        if (auto error = load_matches(options.inputs, text, matches)) {
+        if (auto error = load_matches(options.inputs, text, matches, names)) {
             print_error(*error);
             return exit_file_error;
         }
-        for (const std::string& line : unknown_team_lines(matches, options.filters)) {
+        for (const std::string& line : unknown_team_lines(matches, options.filters, names)) {
             print_error(line);
         }
-        const Ranking ranking = rank_matches(matches, options.filters, options.key);
+        const Filters filters = with_team_names(options.filters, names);
+        const Ranking ranking = rank_matches(matches, filters, options.key);
         std::optional<Groups> groups;
         if (options.per != Grouping::none) {
-            groups = group_matches(ranking, matches, options.per, options.filters);
+            groups = group_matches(ranking, matches, options.per, filters);
         }
         Writer writer;
         write_for_programs(options, ranking, matches, groups, writer);

@@ -224,6 +224,32 @@ std::string json_string(std::string_view text) {
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string accents_folded(std::string_view text) {
+    // The base letter of each of U+00C0 to U+017F; "*" and "/" stand for the
+    // signs of multiplication and division, which are no letters.
+    constexpr std::string_view bases =
+        "AAAAAAACEEEEIIIIDNOOOOO*OUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty"
+        "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlL"
+        "lLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+    constexpr unsigned first = 0xC0;
+    std::string folded;
+    folded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if ((lead == 0xC3 || lead == 0xC4 || lead == 0xC5) && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            const unsigned point = ((lead & 0x1Fu) << 6) | (next & 0x3Fu);
+            if ((next & 0xC0u) == 0x80u && point >= first && point - first < bases.size()) {
+                folded += bases[point - first];
+                ++i;
+                continue;
+            }
+        }
+        folded += text[i];
+    }
+    return folded;
+}
+
 std::vector<std::string_view> closest_names(std::string_view wanted,
                                             const std::vector<std::string_view>& names,
                                             Closeness closeness, std::size_t most) {
@@ -233,11 +259,11 @@ std::vector<std::string_view> closest_names(std::string_view wanted,
     constexpr std::size_t longest_name = 80;
     if (wanted.size() > longest_name) return {};
     const bool within = closeness == Closeness::within_name;
-    const std::string folded = ascii_folded(wanted);
+    const std::string folded = ascii_folded(accents_folded(wanted));
     std::vector<std::tuple<std::size_t, std::size_t, std::string_view>> near;
     for (const std::string_view name : names) {
         if (name.size() + allowed < wanted.size()) continue;
-        const std::string folded_name = ascii_folded(name);
+        const std::string folded_name = ascii_folded(accents_folded(name));
         const std::size_t changes = distance(folded, folded_name, within, !within);
         if (changes > allowed) continue;
         const std::size_t length_apart =

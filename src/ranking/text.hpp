@@ -62,6 +62,11 @@ enum class Closeness : std::uint8_t {
 // letters folded: those with the fewest changes, then the nearest as a whole
 // (or nearest in length); at most `most`, and none that would need changing
 // more than a third of the wanted name.
+// The text with the accented Latin letters of U+00C0 to U+017F as their base
+// letters: "Côte d'Ivoire" is "Cote d'Ivoire".
+std::string accents_folded(std::string_view text);
+
+// The names are compared with ASCII case and accents folded.
 std::vector<std::string_view> closest_names(std::string_view wanted,
                                             const std::vector<std::string_view>& names,
                                             Closeness closeness, std::size_t most = 3);

@@ -25,12 +25,10 @@ constexpr Wording wordings[] = {
     {usage_line, "Usage: napinavost-rank [options] FILE...\n",
      "Pouzitie: napinavost-rank [volby] SUBOR...\n"},
     {help_intro,
-     "Rates how suspenseful played matches were by the order of their goals, most\n"
-     "suspenseful first. FILE: openfootball match JSON (World Cup, Euro) or the\n"
-     "international results' goalscorers.csv; - reads standard input, -- ends options.\n",
-     "Ohodnoti napinavost zapasov podla poradia golov, najnapinavejsie prve. SUBOR:\n"
-     "zapasovy JSON openfootball (MS, ME) alebo goalscorers.csv medzinarodnych\n"
-     "vysledkov; - cita standardny vstup, -- ukoncuje volby.\n"},
+     "Rates matches by how suspenseful the order of their goals was, best first. FILE:\n"
+     "openfootball JSON (World Cup, Euro) or goalscorers.csv; - standard input.\n",
+     "Zoradi zapasy podla napinavosti poradia ich golov, najnapinavejsie prve. SUBOR:\n"
+     "JSON openfootball (MS, ME) alebo goalscorers.csv; - standardny vstup.\n"},
     {help_options, "Options:\n", "Volby:\n"},
     {help_outro,
      "The table goes to standard output, the summary to standard error.\n"
@@ -51,6 +49,8 @@ constexpr Wording wordings[] = {
      "results.csv k tymto golom: skore, turnaj, zapasy bez golov"},
     {help_team, "only matches of team NAME (repeatable, ASCII case ignored)",
      "len zapasy timu MENO (aj viackrat, na velkosti nezalezi)"},
+    {help_aliases, "more team names, rows name,stands_for[,from,to]",
+     "dalsie mena timov, riadky name,stands_for[,from,to]"},
     {help_head_to_head, "only matches between two of the --team teams",
      "len vzajomne zapasy timov z --team"},
     {help_competition, "only competitions whose name contains TEXT",
@@ -67,6 +67,8 @@ constexpr Wording wordings[] = {
      "riadok za tim, sutaz alebo rok namiesto zapasov"},
     {help_min_matches, "only groups of --per with N matches or more (table: 5)",
      "len skupiny --per s aspon N zapasmi (tabulka: 5)"},
+    {help_min_coverage, "only groups with N % of goal orders known (table: 90)",
+     "len skupiny so znamym poradim N % golov (tabulka: 90)"},
     {help_top, "table of the first N (default 20, 0 all)",
      "tabulka prvych N zapasov (predvolene 20, 0 vsetky)"},
     {help_csv, "every ranked match or group as CSV (- standard output)",
@@ -89,6 +91,11 @@ constexpr Wording wordings[] = {
     {bad_key, "--by: expected {}, not {}", "--by: cakam {}, nie {}"},
     {bad_count, "{}: expected a whole number 0 or greater, not {}",
      "{}: cakam cele cislo 0 alebo vacsie, nie {}"},
+    {bad_percent, "{}: expected a whole number from 0 to 100, not {}",
+     "{}: cakam cele cislo od 0 do 100, nie {}"},
+    {bad_team_name_row,
+     "{}: a row of team names is name,stands_for[,from,to], with dates YYYY-MM-DD, from before to",
+     "{}: riadok mien timov je name,stands_for[,from,to], datumy RRRR-MM-DD, from pred to"},
     {bad_folder, "--svg: expected a folder, not -", "--svg: cakam priecinok, nie -"},
     {bad_group, "--per: expected team, competition or year, not {}",
      "--per: cakam team, competition alebo year, nie {}"},
@@ -181,6 +188,8 @@ constexpr Wording wordings[] = {
     {column_competition, "Competition", "Sutaz"},
     {column_score, "Score", "Skore"},
     {column_matches, "Matches", "Zapasy"},
+    {column_key_matches, "Key on", "Kluc z"},
+    {column_coverage, "Coverage", "Pokrytie"},
     {column_team, "Team", "Tim"},
     {column_year, "Year", "Rok"},
     {mean_index, "Mean index", "Priemerny index"},
@@ -197,6 +206,11 @@ constexpr Wording wordings[] = {
     {no_group, "No group.", "Ziadna skupina."},
     {groups_hidden, "Groups not shown, with fewer than {} matches: {} (--min-matches)",
      "Skryte skupiny s menej ako {} zapasmi: {} (--min-matches)"},
+    {groups_low_coverage,
+     "Groups not shown, with the goal order known for less than {} % of their matches with goals: "
+     "{} (--min-coverage)",
+     "Skryte skupiny so znamym poradim golov v menej ako {} % zapasov s golmi: {} "
+     "(--min-coverage)"},
     {no_competition, "(no competition)", "(bez sutaze)"},
     {summary_matches, "matches: {}", "zapasy: {}"},
     {summary_matches_sentence, "Matches: {}", "Zapasy: {}"},
@@ -204,6 +218,8 @@ constexpr Wording wordings[] = {
     {summary_rated, ", rated: {}", ", hodnotene: {}"},
     {summary_without_minutes, ", without goal minutes: {}", ", bez minut golov: {}"},
     {summary_duplicates, ", merged duplicates: {}", ", zlucene duplicity: {}"},
+    {summary_turned_and_renamed, " (turned round: {}, under other names: {})",
+     " (otocene: {}, pod inymi menami: {})"},
     {summary_skipped, ", skipped: {}", ", vynechane: {}"},
     {summary_ranked_by, ", ranked by: {}", ", poradie podla: {}"},
     {line_skipped, "skipped {}: {}", "vynechany {}: {}"},

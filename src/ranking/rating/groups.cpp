@@ -16,6 +16,29 @@ std::optional<double> Group::mean_key() const {
     return key_sum / static_cast<double>(key_matches);
 }
 
+namespace {
+
+// Whether a skipped record is of a match with a known score and a goal.
+bool scored_without_goal_order(const MatchRecord& match, std::size_t position) {
+    switch (*match.skipped) {
+        case SkipReason::invalid_match:
+        case SkipReason::ambiguous_match:
+        case SkipReason::no_score:
+        case SkipReason::team_not_in_match:
+            return false;
+        case SkipReason::sources_disagree:
+            if (match.same_as != position) return false;
+            break;
+        case SkipReason::no_goal_order:
+        case SkipReason::goals_do_not_match_score:
+        case SkipReason::goal_without_time:
+            break;
+    }
+    return match.score1 + match.score2 > 0;
+}
+
+}  // namespace
+
 Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& matches, Grouping per,
                      const Filters& filters) {
     Groups result;
@@ -24,8 +47,7 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
     // One team or competition however the sources write its case and spaces;
     // the group is named as its highest ranked match writes it.
     std::unordered_map<std::string, std::size_t> positions;
-    const auto add = [&](std::string_view name, const RatedMatch& rated,
-                         std::optional<std::size_t> rank_position) {
+    const auto group_named = [&](std::string_view name) -> Group& {
         name = trimmed_name(name);
         const auto [found, added] = positions.try_emplace(ascii_folded(name), result.groups.size());
         if (added) {
@@ -33,8 +55,35 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
             group.name = name;
             result.groups.push_back(std::move(group));
         }
-        Group& group = result.groups[found->second];
+        return result.groups[found->second];
+    };
+    // Each group of a match, by the name it goes under.
+    const auto each_group = [&](const MatchRecord& match, auto action) {
+        switch (per) {
+            case Grouping::team:
+                for (const bool second : {false, true}) {
+                    const std::string_view team = team_of(match, second);
+                    if (filters.teams.empty() || named_team(team, filters)) action(team);
+                }
+                break;
+            case Grouping::competition:
+                action(match.competition);
+                break;
+            case Grouping::none:
+            case Grouping::year:
+                action(match.date.substr(0, 4));
+                break;
+        }
+    };
+    const auto add = [&](std::string_view name, const RatedMatch& rated,
+                         std::optional<std::size_t> rank_position) {
+        Group& group = group_named(name);
+        const MatchRecord& match = matches[rated.match];
         ++group.matches;
+        if (!match.goals.empty()) {
+            ++group.scoring_matches;
+            ++group.goal_order_known;
+        }
         group.index_sum += rated.index;
         group.with_lead_change += rated.measures.lead_changes > 0;
         if (const auto value = key_value(rated, result.key)) {
@@ -45,26 +94,19 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
         if (rank_position && !group.top) group.top = rank_position;
     };
     const auto add_match = [&](const RatedMatch& rated, std::optional<std::size_t> rank_position) {
-        const MatchRecord& match = matches[rated.match];
-        switch (per) {
-            case Grouping::team:
-                for (const std::string_view team : {match.team1, match.team2}) {
-                    if (filters.teams.empty() || named_team(team, filters)) {
-                        add(team, rated, rank_position);
-                    }
-                }
-                break;
-            case Grouping::competition:
-                add(match.competition, rated, rank_position);
-                break;
-            case Grouping::none:
-            case Grouping::year:
-                add(match.date.substr(0, 4), rated, rank_position);
-                break;
-        }
+        each_group(matches[rated.match],
+                   [&](std::string_view name) { add(name, rated, rank_position); });
     };
     for (std::size_t i = 0; i < ranking.rated.size(); ++i) add_match(ranking.rated[i], i);
     for (const RatedMatch& rated : ranking.without_key) add_match(rated, std::nullopt);
+    // A skipped match with a goal whose order is not known; one record for
+    // a match whose sources disagree.
+    for (const std::size_t i : ranking.skipped) {
+        const MatchRecord& match = matches[i];
+        if (!scored_without_goal_order(match, i)) continue;
+        each_group(match, [&](std::string_view name) { ++group_named(name).scoring_matches; });
+    }
+    std::erase_if(result.groups, [](const Group& group) { return group.matches == 0; });
 
     std::sort(result.groups.begin(), result.groups.end(), [](const Group& a, const Group& b) {
         const auto x = a.mean_key();

@@ -29,11 +29,22 @@ struct Group {
     std::size_t key_matches = 0;  // those that have the measure ranked by
     double key_sum = 0;
     std::size_t with_lead_change = 0;
+    // Its matches with a goal that were read, rated or skipped, and those of
+    // them whose goal order is known: from goal rows or lists, or from a
+    // score with goals on one side only.
+    std::size_t scoring_matches = 0;
+    std::size_t goal_order_known = 0;
     // The group's most suspenseful match by the key: a position in the ranking.
     std::optional<std::size_t> top;
 
     double mean_index() const { return index_sum / static_cast<double>(matches); }
     std::optional<double> mean_key() const;
+    // The share of its matches with a goal whose goal order is known; all of
+    // them where it has none.
+    double coverage() const {
+        if (scoring_matches == 0) return 1;
+        return static_cast<double>(goal_order_known) / static_cast<double>(scoring_matches);
+    }
     double lead_change_share() const {
         return static_cast<double>(with_lead_change) / static_cast<double>(matches);
     }
@@ -46,11 +57,30 @@ struct Groups {
 };
 
 // Every rated match in its groups: both teams' groups for a match, only the
-// named teams' when the filters name teams.
+// named teams' when the filters name teams. The skipped matches with a goal
+// count toward their groups' coverage; a group only they would make is none.
 Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& matches, Grouping per,
                      const Filters& filters);
 
-// Small groups say little: only those with at least `least` matches are shown.
-inline bool shown_group(const Group& group, std::size_t least) { return group.matches >= least; }
+// Which groups are shown: small groups say little, and groups whose goal
+// order is known for less than `min_coverage` percent of their matches with a
+// goal rest on a part of them.
+struct GroupLimits {
+    std::size_t least = 1;
+    std::size_t min_coverage = 0;
+
+    GroupLimits(std::size_t least_matches, std::size_t percent = 0)  // NOLINT: a count alone
+        : least(least_matches), min_coverage(percent) {}
+};
+
+inline bool large_group(const Group& group, const GroupLimits& limits) {
+    return group.matches >= limits.least;
+}
+inline bool covered_group(const Group& group, const GroupLimits& limits) {
+    return group.goal_order_known * 100 >= limits.min_coverage * group.scoring_matches;
+}
+inline bool shown_group(const Group& group, const GroupLimits& limits) {
+    return large_group(group, limits) && covered_group(group, limits);
+}
 
 }  // namespace napinavost::ranking

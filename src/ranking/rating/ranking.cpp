@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "ranking/reading/load.hpp"
 #include "ranking/texts.hpp"
 
 namespace napinavost::ranking {
@@ -16,8 +17,8 @@ bool named_team(std::string_view team, const Filters& filters) {
 
 bool passes(const MatchRecord& match, const Filters& filters) {
     if (!filters.teams.empty()) {
-        const bool first = named_team(match.team1, filters);
-        const bool second = named_team(match.team2, filters);
+        const bool first = named_team(team_of(match, false), filters);
+        const bool second = named_team(team_of(match, true), filters);
         if (filters.head_to_head ? !(first && second) : !(first || second)) return false;
     }
     if (!filters.competition.empty() &&
@@ -31,6 +32,11 @@ bool passes(const MatchRecord& match, const Filters& filters) {
         if (filters.exact_only && match.uncertain) return false;
     }
     return true;
+}
+
+Filters with_team_names(Filters filters, const TeamNames& names) {
+    for (std::string& team : filters.teams) team = team_name(names, team, {});
+    return filters;
 }
 
 namespace {
@@ -130,6 +136,8 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
             ++ranking.summary.outside_filters;
         } else if (match.merged) {
             ++ranking.summary.duplicates;
+            ranking.summary.turned_round += merged_turned_round(matches, i);
+            ranking.summary.other_names += merged_under_other_names(matches, i);
             ranking.merged.push_back(i);
         } else if (match.skipped) {
             ++ranking.summary.skipped[static_cast<std::size_t>(*match.skipped)];
@@ -153,18 +161,27 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
     }
     ranking.summary.rated = ranking.rated.size();
 
+    // Equal keys hide what tells the matches apart: the measures, then the index.
+    const auto merit = [](const RatedMatch& rated) {
+        const auto measure = [&](float Measures::*field) {
+            return std::make_pair(rated.measures.known,
+                                  rated.measures.known ? rated.measures.*field : 0.0f);
+        };
+        return std::make_tuple(rated.key, measure(&Measures::suspense),
+                               measure(&Measures::surprise), rated.index);
+    };
     std::sort(ranking.rated.begin(), ranking.rated.end(),
               [&](const RatedMatch& a, const RatedMatch& b) {
-                  if (a.key != b.key) return a.key > b.key;
-                  if (a.goals != b.goals) return a.goals > b.goals;
+                  const auto x = merit(a), y = merit(b);
+                  if (x != y) return x > y;
                   if (a.date != b.date) return a.date < b.date;
-                  const MatchRecord& x = matches[a.match];
-                  const MatchRecord& y = matches[b.match];
-                  return std::tie(x.date, x.team1, x.team2, a.match) <
-                         std::tie(y.date, y.team1, y.team2, b.match);
+                  const MatchRecord& m = matches[a.match];
+                  const MatchRecord& n = matches[b.match];
+                  return std::tie(m.date, m.team1, m.team2, a.match) <
+                         std::tie(n.date, n.team1, n.team2, b.match);
               });
     for (std::size_t i = 0; i < ranking.rated.size(); ++i) {
-        const bool tied = i > 0 && ranking.rated[i].key == ranking.rated[i - 1].key;
+        const bool tied = i > 0 && merit(ranking.rated[i]) == merit(ranking.rated[i - 1]);
         ranking.rated[i].rank = tied ? ranking.rated[i - 1].rank : static_cast<int>(i) + 1;
     }
     return ranking;

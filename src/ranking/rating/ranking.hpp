@@ -10,6 +10,7 @@
 
 #include "ranking/match_record.hpp"
 #include "ranking/rating/chances.hpp"
+#include "ranking/reading/team_names.hpp"
 #include "ranking/texts.hpp"
 #include "suspense/index_text.hpp"
 #include "suspense/suspense_index.hpp"
@@ -30,6 +31,9 @@ struct Filters {
 };
 
 bool passes(const MatchRecord& match, const Filters& filters);
+
+// The filters with each team by the name the table gives it, whatever its dates.
+Filters with_team_names(Filters filters, const TeamNames& names);
 
 // Whether one of the filter's teams is this team.
 bool named_team(std::string_view team, const Filters& filters);
@@ -130,6 +134,8 @@ struct Summary {
     std::size_t without_minutes = 0;
     std::array<std::size_t, skip_reason_count> skipped{};
     std::size_t duplicates = 0;
+    std::size_t turned_round = 0;  // duplicates written from the other side
+    std::size_t other_names = 0;   // duplicates that write a team by another name
 
     std::size_t skipped_total() const;
 };
@@ -143,8 +149,9 @@ struct Ranking {
 };
 
 // Rates every match that passes the filters and ranks them by the key:
-// highest first, then more goals, then date, team1 and team2; equal values
-// share a rank.
+// highest first, then by what equal keys hide: the suspense, the surprise
+// (matches with goal minutes first) and the index; then date, team1 and team2.
+// Matches equal in all the values share a rank.
 Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters,
                      RankKey key = RankKey::index);
 

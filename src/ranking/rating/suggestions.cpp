@@ -9,23 +9,37 @@
 namespace napinavost::ranking {
 
 std::vector<std::string> unknown_team_lines(const std::vector<MatchRecord>& matches,
-                                            const Filters& filters) {
+                                            const Filters& filters, const TeamNames& table) {
     std::vector<std::string> lines;
     if (filters.teams.empty()) return lines;
     std::set<std::string_view> teams;
     for (const MatchRecord& match : matches) {
-        for (const std::string_view team : {match.team1, match.team2}) {
-            if (!team.empty()) teams.insert(trimmed_name(team));
+        for (const bool second : {false, true}) {
+            const std::string_view team = team_of(match, second);
+            if (!team.empty()) teams.insert(team);
         }
     }
     const std::vector<std::string_view> names(teams.begin(), teams.end());
-    for (const std::string& wanted : filters.teams) {
-        const bool carried = std::any_of(names.begin(), names.end(), [&](std::string_view name) {
-            return same_ignoring_ascii_case(name, wanted);
+    const auto carried = [&](std::string_view team) {
+        return std::any_of(names.begin(), names.end(), [&](std::string_view name) {
+            return same_ignoring_ascii_case(name, team);
         });
-        if (carried) continue;
-        const std::vector<std::string_view> closest =
-            closest_names(wanted, names, Closeness::within_name);
+    };
+    // A name of the table is suggested as the team it stands for.
+    std::vector<std::string_view> candidates = names;
+    for (const TeamName& row : table.rows) {
+        if (carried(row.stands_for)) candidates.push_back(row.name);
+    }
+    for (const std::string& wanted : filters.teams) {
+        if (carried(team_name(table, wanted, {}))) continue;
+        std::vector<std::string_view> closest;
+        for (const std::string_view name :
+             closest_names(wanted, candidates, Closeness::within_name)) {
+            const std::string_view team = team_name(table, name, {});
+            if (std::find(closest.begin(), closest.end(), team) == closest.end()) {
+                closest.push_back(team);
+            }
+        }
         if (closest.empty()) {
             lines.push_back(say(Text::unknown_team, {wanted}));
             continue;

@@ -58,14 +58,20 @@ std::optional<std::string> read_input(const Input& input, Reading& reading) {
     return format->read(source, std::move(start), name, reading);
 }
 
+// Whether a record of a match writes its teams the other way round than the one that stands.
+bool turned_round(const MatchRecord& stands, const MatchRecord& other) {
+    return !same_ignoring_ascii_case(team_of(stands, false), team_of(other, false));
+}
+
 // Whether two records of one match tell the same match: the same score and
-// the same goal order.
+// the same goal order, the second record turned round where it must be.
 bool agree(const MatchRecord& a, const MatchRecord& b) {
-    if (a.score1 != b.score1 || a.score2 != b.score2 || a.goals.size() != b.goals.size()) {
-        return false;
-    }
+    const bool turned = turned_round(a, b);
+    const int b1 = turned ? b.score2 : b.score1;
+    const int b2 = turned ? b.score1 : b.score2;
+    if (a.score1 != b1 || a.score2 != b2 || a.goals.size() != b.goals.size()) return false;
     for (std::size_t i = 0; i < a.goals.size(); ++i) {
-        if (a.goals[i].second_team != b.goals[i].second_team) return false;
+        if (a.goals[i].second_team != (b.goals[i].second_team != turned)) return false;
     }
     return true;
 }
@@ -78,15 +84,16 @@ void fill_in_untold(MatchRecord& stands, const MatchRecord& merged) {
     if (stands.extra_time == Told::unknown) stands.extra_time = merged.extra_time;
     if (stands.neutral == Told::unknown) stands.neutral = merged.neutral;
     if (stands.shootout1 < 0) {
-        stands.shootout1 = merged.shootout1;
-        stands.shootout2 = merged.shootout2;
+        const bool turned = turned_round(stands, merged);
+        stands.shootout1 = turned ? merged.shootout2 : merged.shootout1;
+        stands.shootout2 = turned ? merged.shootout1 : merged.shootout2;
     }
 }
 
 }  // namespace
 
 std::optional<std::string> load_matches(std::span<const Input> inputs, TextStore& text,
-                                        std::vector<MatchRecord>& matches) {
+                                        std::vector<MatchRecord>& matches, const TeamNames& names) {
     matches.clear();
     Reading reading{text, matches, {}};
     // Goal rows first: the results rows give them their scores as they are read.
@@ -101,8 +108,33 @@ std::optional<std::string> load_matches(std::span<const Input> inputs, TextStore
             }
         }
     }
+    name_teams(matches, names);
     merge_duplicates(matches);
     return std::nullopt;
+}
+
+void name_teams(std::vector<MatchRecord>& matches, const TeamNames& names) {
+    for (MatchRecord& match : matches) {
+        match.name1 = team_name(names, match.team1, match.date);
+        match.name2 = team_name(names, match.team2, match.date);
+    }
+}
+
+bool merged_turned_round(const std::vector<MatchRecord>& matches, std::size_t position) {
+    const MatchRecord& match = matches[position];
+    return match.merged && turned_round(matches[match.same_as], match);
+}
+
+bool merged_under_other_names(const std::vector<MatchRecord>& matches, std::size_t position) {
+    const MatchRecord& match = matches[position];
+    if (!match.merged) return false;
+    const MatchRecord& stands = matches[match.same_as];
+    const bool turned = turned_round(stands, match);
+    const auto written = [](const MatchRecord& record, bool second) {
+        return trimmed_name(second ? record.team2 : record.team1);
+    };
+    return !same_ignoring_ascii_case(written(stands, false), written(match, turned)) ||
+           !same_ignoring_ascii_case(written(stands, true), written(match, !turned));
 }
 
 void merge_duplicates(std::vector<MatchRecord>& matches) {
@@ -112,7 +144,7 @@ void merge_duplicates(std::vector<MatchRecord>& matches) {
     };
     const auto rated = std::count_if(matches.begin(), matches.end(),
                                      [](const MatchRecord& match) { return !match.skipped; });
-    KeyTable standing = key_table(matches, static_cast<std::size_t>(rated));
+    SameMatchTable standing = same_match_table(matches, static_cast<std::size_t>(rated));
     for (std::size_t i = 0; i < matches.size(); ++i) {
         MatchRecord& match = matches[i];
         if (match.skipped) continue;
@@ -133,7 +165,7 @@ void merge_duplicates(std::vector<MatchRecord>& matches) {
     // where they disagree, each skipped record can tell the others' places.
     for (MatchRecord& match : matches) {
         if (!match.merged && match.skipped != SkipReason::sources_disagree) continue;
-        const std::uint32_t stands = *standing.find(key_of(match));
+        const std::uint32_t stands = *standing.find(same_match_of(match));
         match.same_as = stands;
         if (match.merged && matches[stands].skipped == SkipReason::sources_disagree) {
             match.merged = false;

@@ -53,4 +53,65 @@ inline KeyTable key_table(const std::vector<MatchRecord>& records, std::size_t e
     return KeyTable(expected, KeyHash{&records}, KeyEqual{&records});
 }
 
+// What makes two records one match once read: the date and the two teams by
+// the names the table of team names gives them, in either order, ASCII case
+// ignored. The readers join rows by MatchKey, as the data writes them.
+struct SameMatch {
+    std::string_view date;
+    std::string_view team1;
+    std::string_view team2;
+};
+
+inline SameMatch same_match_of(const MatchRecord& match) {
+    return {match.date, team_of(match, false), team_of(match, true)};
+}
+
+inline bool same_match(const SameMatch& a, const SameMatch& b) {
+    if (a.date != b.date) return false;
+    if (same_ignoring_ascii_case(a.team1, b.team1))
+        return same_ignoring_ascii_case(a.team2, b.team2);
+    return same_ignoring_ascii_case(a.team1, b.team2) && same_ignoring_ascii_case(a.team2, b.team1);
+}
+
+// A hash of a team's name with ASCII case folded, as same_match compares it.
+inline std::uint64_t folded_team_hash(std::string_view team) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char c : team) {
+        const char folded = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        hash = (hash ^ static_cast<unsigned char>(folded)) * 0x100000001B3ull;
+    }
+    return hash;
+}
+
+// Everything same_match compares: the date, and both teams in either order.
+struct SameMatchHash {
+    using is_transparent = void;
+    const std::vector<MatchRecord>* records = nullptr;
+    std::size_t operator()(const SameMatch& key) const {
+        const std::uint64_t teams = folded_team_hash(key.team1) + folded_team_hash(key.team2);
+        return static_cast<std::size_t>(text_hash(key.date, teams));
+    }
+    std::size_t operator()(std::uint32_t position) const {
+        return (*this)(same_match_of((*records)[position]));
+    }
+};
+
+struct SameMatchEqual {
+    using is_transparent = void;
+    const std::vector<MatchRecord>* records = nullptr;
+    SameMatch key(const SameMatch& key) const { return key; }
+    SameMatch key(std::uint32_t position) const { return same_match_of((*records)[position]); }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+        return same_match(key(a), key(b));
+    }
+};
+
+using SameMatchTable = FlatSet<std::uint32_t, SameMatchHash, SameMatchEqual>;
+
+inline SameMatchTable same_match_table(const std::vector<MatchRecord>& records,
+                                       std::size_t expected) {
+    return SameMatchTable(expected, SameMatchHash{&records}, SameMatchEqual{&records});
+}
+
 }  // namespace napinavost::ranking

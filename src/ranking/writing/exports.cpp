@@ -221,6 +221,17 @@ constexpr GroupColumn group_columns[] = {
      }},
 };
 
+// How much a group rests on, after its best match: its matches with a goal,
+// those of them whose goal order is known, and the share they are.
+constexpr GroupColumn coverage_columns[] = {
+    {"scoring_matches",
+     [](Field& f, const GroupRow& r) { f.whole(static_cast<long>(r.group.scoring_matches)); }},
+    {"goal_order_known",
+     [](Field& f, const GroupRow& r) { f.whole(static_cast<long>(r.group.goal_order_known)); }},
+    {"coverage",
+     [](Field& f, const GroupRow& r) { f.measure(static_cast<float>(r.group.coverage())); }},
+};
+
 // A group's best match: which match it is and its value of the key.
 const std::vector<MatchColumn>& top_columns() {
     static const std::vector<MatchColumn> columns = [] {
@@ -341,16 +352,17 @@ void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
 }
 
 void write_group_csv(const Groups& groups, const Ranking& ranking,
-                     const std::vector<MatchRecord>& matches, std::size_t least,
+                     const std::vector<MatchRecord>& matches, const GroupLimits& limits,
                      const TextSink& put) {
     Pieces pieces{put, ""};
     std::string& out = pieces.out;
     append_header(out, group_columns);
     append_header(out, top_columns(), "top_");
+    append_header(out, coverage_columns);
     out += '\n';
     Field field{out, false};
     for (const Group& group : groups.groups) {
-        if (!shown_group(group, least)) continue;
+        if (!shown_group(group, limits)) continue;
         append_fields(field, group_columns, GroupRow{group, groups.key});
         out += ',';
         if (group.top) {
@@ -359,6 +371,8 @@ void write_group_csv(const Groups& groups, const Ranking& ranking,
         } else {
             out.append(top_columns().size() - 1, ',');
         }
+        out += ',';
+        append_fields(field, coverage_columns, GroupRow{group, groups.key});
         out += '\n';
         pieces.after_record();
     }
@@ -366,17 +380,17 @@ void write_group_csv(const Groups& groups, const Ranking& ranking,
 }
 
 void write_group_json(const Groups& groups, const Ranking& ranking,
-                      const std::vector<MatchRecord>& matches, std::size_t least,
+                      const std::vector<MatchRecord>& matches, const GroupLimits& limits,
                       const TextSink& put) {
     Pieces pieces{put, json_summary(ranking.summary)};
     std::string& out = pieces.out;
     out += ",\n  \"per\": \"" + std::string(grouping_name(groups.per)) + "\"";
-    out += ",\n  \"min_matches\": " + std::to_string(least);
+    out += ",\n  \"min_matches\": " + std::to_string(limits.least);
     out += ",\n  \"groups\": [";
     Field field{out, true};
     bool first = true;
     for (const Group& group : groups.groups) {
-        if (!shown_group(group, least)) continue;
+        if (!shown_group(group, limits)) continue;
         out += first ? "\n    {" : ",\n    {";
         first = false;
         append_fields(field, group_columns, GroupRow{group, groups.key});
@@ -389,6 +403,8 @@ void write_group_json(const Groups& groups, const Ranking& ranking,
         } else {
             out += "null";
         }
+        out += ", ";
+        append_fields(field, coverage_columns, GroupRow{group, groups.key});
         out += "}";
         pieces.after_record();
     }

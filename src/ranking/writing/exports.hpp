@@ -26,15 +26,15 @@ void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
 // (named as the key), minutes, stage, extra_time, shootout, scorers, neutral.
 std::vector<std::string_view> match_export_fields();
 
-// Output for programs per group: the groups with at least `least` matches,
+// Output for programs per group: the groups within the limits,
 // in their order, with the fields group, matches, mean_index, key, mean_key,
 // key_matches, lead_change_share and the best match's top_rank, top_date,
 // top_team1, top_team2, top_score1, top_score2, top_value.
 void write_group_csv(const Groups& groups, const Ranking& ranking,
-                     const std::vector<MatchRecord>& matches, std::size_t least,
+                     const std::vector<MatchRecord>& matches, const GroupLimits& limits,
                      const TextSink& put);
 void write_group_json(const Groups& groups, const Ranking& ranking,
-                      const std::vector<MatchRecord>& matches, std::size_t least,
+                      const std::vector<MatchRecord>& matches, const GroupLimits& limits,
                       const TextSink& put);
 
 // The same, whole.

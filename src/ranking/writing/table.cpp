@@ -114,7 +114,7 @@ std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>
 
 std::string group_table(const Groups& groups, const Ranking& ranking,
                         const std::vector<MatchRecord>& matches, std::size_t top,
-                        std::size_t least) {
+                        const GroupLimits& limits) {
     constexpr Text group_columns[] = {Text::column_rank, Text::column_team,
                                       Text::column_competition, Text::column_year};
     static_assert(std::size(group_columns) == grouping_count, "every grouping has its column");
@@ -123,8 +123,10 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
     rows.push_back({std::string(phrase(Text::column_rank)),
                     std::string(phrase(group_columns[static_cast<std::size_t>(groups.per)])),
                     std::string(phrase(Text::column_matches)),
+                    std::string(phrase(Text::column_key_matches)),
+                    std::string(phrase(Text::column_coverage)),
                     std::string(phrase(key_row(RankKey::index).mean_label))});
-    std::vector<bool> right = {true, false, true, true};
+    std::vector<bool> right = {true, false, true, true, true, true};
     if (by_measure) {
         rows[0].emplace_back(phrase(key_row(groups.key).mean_label));
         right.push_back(true);
@@ -135,8 +137,17 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
 
     std::size_t shown = 0;
     std::size_t large = 0;
+    std::size_t small = 0;
+    std::size_t low_coverage = 0;
     for (const Group& group : groups.groups) {
-        if (!shown_group(group, least)) continue;
+        if (!large_group(group, limits)) {
+            ++small;
+            continue;
+        }
+        if (!covered_group(group, limits)) {
+            ++low_coverage;
+            continue;
+        }
         ++large;
         if (top != 0 && shown == top) continue;
         ++shown;
@@ -145,6 +156,8 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
         row.push_back(group.name.empty() ? std::string(phrase(Text::no_competition))
                                          : terminal_cell(group.name, group_width));
         row.push_back(std::to_string(group.matches));
+        row.push_back(std::to_string(group.key_matches));
+        row.push_back(percent(group.coverage()));
         row.emplace_back(index_text(static_cast<float>(group.mean_index())).view());
         if (by_measure) {
             const auto mean = group.mean_key();
@@ -165,9 +178,13 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
     std::string table = shown == 0 ? std::string(phrase(Text::no_group)) + "\n"
                                    : aligned(rows, right, std::vector<std::string>(rows.size()));
     table += more_rows(shown, large);
-    if (large < groups.groups.size()) {
-        table += say(Text::groups_hidden,
-                     {std::to_string(least), std::to_string(groups.groups.size() - large)}) +
+    if (small > 0) {
+        table +=
+            say(Text::groups_hidden, {std::to_string(limits.least), std::to_string(small)}) + "\n";
+    }
+    if (low_coverage > 0) {
+        table += say(Text::groups_low_coverage,
+                     {std::to_string(limits.min_coverage), std::to_string(low_coverage)}) +
                  "\n";
     }
     return table;
@@ -190,6 +207,10 @@ std::string summary_text(const Summary& summary, bool sentence) {
     }
     if (summary.duplicates > 0) {
         line += say(Text::summary_duplicates, {count(summary.duplicates)});
+        if (summary.turned_round > 0 || summary.other_names > 0) {
+            line += say(Text::summary_turned_and_renamed,
+                        {count(summary.turned_round), count(summary.other_names)});
+        }
     }
     line += say(Text::summary_skipped, {count(summary.skipped_total())});
     std::string reasons;

@@ -17,11 +17,12 @@ namespace napinavost::ranking {
 std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                           std::size_t top);
 
-// The groups with at least `least` matches, the first `top` of them (all
-// for 0): matches, means, the share with a lead change and the best match.
+// The groups within the limits, the first `top` of them (all for 0):
+// matches, those the key rests on, the coverage, means, the share with a lead
+// change and the best match.
 std::string group_table(const Groups& groups, const Ranking& ranking,
                         const std::vector<MatchRecord>& matches, std::size_t top,
-                        std::size_t least);
+                        const GroupLimits& limits);
 
 // Matches read, outside the filters, rated, duplicates merged and skipped per
 // reason: "zapasy: 7, hodnotene: 6, ...", or as a sentence with a capital.

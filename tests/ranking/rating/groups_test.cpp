@@ -128,7 +128,8 @@ TEST(Groups, TableHidesSmallGroupsAndExportsWriteTheRowsInBothLanguages) {
         const test_support::SpokenLanguage english(Language::en);
         const std::string table = group_table(groups, ranking, matches, 20, 2);
         EXPECT_TRUE(table.starts_with(
-            "Rank  Team     Matches  Mean index  With lead change  Most suspenseful match\n"))
+            "Rank  Team     Matches  Key on  Coverage  Mean index  With lead change  "
+            "Most suspenseful match\n"))
             << table;
         EXPECT_NE(table.find("\n   2  Germany        3"), std::string::npos) << table;
         EXPECT_NE(table.find("33 %  2012-10-16  Germany - Sweden  4:4  0.5\n"), std::string::npos)
@@ -147,7 +148,8 @@ TEST(Groups, TableHidesSmallGroupsAndExportsWriteTheRowsInBothLanguages) {
         const test_support::SpokenLanguage slovak(Language::sk);
         const std::string table = group_table(groups, ranking, matches, 20, 2);
         EXPECT_TRUE(table.starts_with(
-            "Por.  Tim      Zapasy  Priemerny index  So zmenou vedenia  Najnapinavejsi zapas\n"))
+            "Por.  Tim      Zapasy  Kluc z  Pokrytie  Priemerny index  So zmenou vedenia  "
+            "Najnapinavejsi zapas\n"))
             << table;
         EXPECT_TRUE(table.ends_with("Skryte skupiny s menej ako 2 zapasmi: 3 (--min-matches)\n"))
             << table;
@@ -157,11 +159,12 @@ TEST(Groups, TableHidesSmallGroupsAndExportsWriteTheRowsInBothLanguages) {
     write_group_csv(groups, ranking, matches, 2, [&](std::string_view piece) { csv += piece; });
     CsvReader reader = csv_reader(csv);
     ASSERT_EQ(next_row(reader), CsvStep::row);
-    EXPECT_EQ(std::vector<std::string>(reader.fields.begin(), reader.fields.end()),
-              (std::vector<std::string>{"group", "matches", "mean_index", "key", "mean_key",
-                                        "key_matches", "lead_change_share", "top_rank", "top_date",
-                                        "top_team1", "top_team2", "top_score1", "top_score2",
-                                        "top_value"}));
+    EXPECT_EQ(
+        std::vector<std::string>(reader.fields.begin(), reader.fields.end()),
+        (std::vector<std::string>{"group", "matches", "mean_index", "key", "mean_key",
+                                  "key_matches", "lead_change_share", "top_rank", "top_date",
+                                  "top_team1", "top_team2", "top_score1", "top_score2", "top_value",
+                                  "scoring_matches", "goal_order_known", "coverage"}));
     std::map<std::string, std::vector<std::string>> rows;
     while (next_row(reader) == CsvStep::row) {
         rows[std::string(reader.fields[0])] = {reader.fields.begin(), reader.fields.end()};
@@ -172,8 +175,10 @@ TEST(Groups, TableHidesSmallGroupsAndExportsWriteTheRowsInBothLanguages) {
     EXPECT_EQ(rows["Germany"][2], rows["Germany"][4]);
     EXPECT_EQ(rows["Germany"][6], "0.333333");
     EXPECT_EQ(
-        std::vector<std::string>(rows["Germany"].begin() + 7, rows["Germany"].end()),
+        std::vector<std::string>(rows["Germany"].begin() + 7, rows["Germany"].begin() + 14),
         (std::vector<std::string>{"1", "2012-10-16", "Germany", "Sweden", "4", "4", index_of_4_4}));
+    EXPECT_EQ(std::vector<std::string>(rows["Germany"].begin() + 14, rows["Germany"].end()),
+              (std::vector<std::string>{"3", "3", "1"}));
 
     std::string json;
     write_group_json(groups, ranking, matches, 1, [&](std::string_view piece) { json += piece; });
@@ -190,8 +195,66 @@ TEST(Groups, TableHidesSmallGroupsAndExportsWriteTheRowsInBothLanguages) {
         EXPECT_EQ(group["lead_change_share"], 0.5);
         EXPECT_EQ(group["top"]["date"], "2012-10-16");
         EXPECT_EQ(group["top"]["rank"], 1);
+        EXPECT_EQ(group["scoring_matches"], 2);
+        EXPECT_EQ(group["goal_order_known"], 2);
+        EXPECT_EQ(group["coverage"], 1);
     }
     EXPECT_EQ(swedens, 1u);
+}
+
+// A team rated on its one-sided and goalless matches while its draws with
+// goals lack their goal order rests on a part of them: the table hides it
+// below the coverage asked for, and says so; a group only skipped matches
+// would make is none.
+TEST(Groups, CoverageCountsTheMatchesWithGoalsWhoseOrderIsKnown) {
+    std::vector<MatchRecord> matches = {
+        match("1950-01-01", "Zanzibar", "Pemba", "0"),
+        match("1950-02-01", "Zanzibar", "Pemba", ""),
+        match("1950-03-01", "Zanzibar", "Pemba", "01"),
+        match("1950-04-01", "Zanzibar", "Mafia", "0"),
+        match("1950-05-01", "Pemba", "Zanzibar", "0"),
+        match("1950-06-01", "Unguja", "Pemba", "01"),
+        match("1950-07-01", "Zanzibar", "Pemba", "01"),
+    };
+    // Two draws with goals and no goal order, and a match without a score.
+    for (const std::size_t i : {2u, 5u}) {
+        matches[i].goals.clear();
+        matches[i].skipped = SkipReason::no_goal_order;
+    }
+    matches[6].score1 = matches[6].score2 = 0;
+    matches[6].goals.clear();
+    matches[6].skipped = SkipReason::no_score;
+    const Ranking ranking = rank_matches(matches, {});
+    const Groups groups = group_matches(ranking, matches, Grouping::team, {});
+    std::map<std::string, const Group*> by_name;
+    for (const Group& group : groups.groups) by_name[group.name] = &group;
+    ASSERT_EQ(by_name.size(), 3u) << "Unguja has only a skipped match";
+    EXPECT_EQ(by_name["Zanzibar"]->matches, 4u);
+    EXPECT_EQ(by_name["Zanzibar"]->scoring_matches, 4u);
+    EXPECT_EQ(by_name["Zanzibar"]->goal_order_known, 3u);
+    EXPECT_DOUBLE_EQ(by_name["Zanzibar"]->coverage(), 0.75);
+    EXPECT_EQ(by_name["Pemba"]->scoring_matches, 4u);
+    EXPECT_EQ(by_name["Pemba"]->goal_order_known, 2u);
+    EXPECT_EQ(by_name["Mafia"]->coverage(), 1.0);
+
+    const test_support::SpokenLanguage english(Language::en);
+    const std::string table = group_table(groups, ranking, matches, 20, {1, 75});
+    EXPECT_NE(table.find("\n   1  Zanzibar        4       4      75 %"), std::string::npos)
+        << table;
+    EXPECT_EQ(table.find("  Pemba "), std::string::npos) << table;
+    EXPECT_TRUE(
+        table.ends_with("Groups not shown, with the goal order known for less than 75 % of "
+                        "their matches with goals: 1 (--min-coverage)\n"))
+        << table;
+    const std::string strict = group_table(groups, ranking, matches, 20, {1, 90});
+    EXPECT_EQ(strict.find("\n   1  Zanzibar "), std::string::npos) << strict;
+    EXPECT_NE(strict.find("\n   1  Mafia "), std::string::npos) << strict;
+
+    std::string csv;
+    write_group_csv(groups, ranking, matches, {1, 90},
+                    [&](std::string_view piece) { csv += piece; });
+    EXPECT_EQ(csv.find("\nZanzibar,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\nMafia,1,"), std::string::npos) << csv;
 }
 
 }  // namespace

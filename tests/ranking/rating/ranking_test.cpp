@@ -43,7 +43,20 @@ std::vector<Placed> placed(const Ranking& ranking, const std::vector<MatchRecord
     return result;
 }
 
-TEST(Ranking, HigherIndexFirstThenMoreGoalsDateAndTeamsAndEqualIndexesShareARank) {
+// A match whose goals fell at the given minutes; 0 for a minute the data lacks.
+MatchRecord timed(std::string date, std::string team1, const std::string& codes,
+                  const std::vector<int>& minutes) {
+    MatchRecord m = match(std::move(date), std::move(team1), "x", codes);
+    for (std::size_t i = 0; i < minutes.size(); ++i) {
+        m.goals[i].minute =
+            minutes[i] == 0 ? unknown_minute : static_cast<std::uint16_t>(minutes[i]);
+    }
+    return m;
+}
+
+// Equal indexes are told apart by the measures, matches with goal minutes
+// first; then by date and teams. Only matches equal in all of them share a rank.
+TEST(Ranking, HigherIndexFirstThenWhatTiesHideThenDateAndTeams) {
     const std::vector<MatchRecord> matches = {
         match("2001-01-01", "two goals late", "x", "01"),
         match("2001-01-01", "one", "x", "0"),
@@ -58,29 +71,42 @@ TEST(Ranking, HigherIndexFirstThenMoreGoalsDateAndTeamsAndEqualIndexesShareARank
     };
     const Ranking ranking = rank_matches(matches, {});
     EXPECT_EQ(placed(ranking, matches), (std::vector<Placed>{
-                                            {"four goals", 1, "0.5"},
                                             {"two goals early", 1, "0.5"},
+                                            {"four goals", 1, "0.5"},
                                             {"two goals late", 1, "0.5"},
                                             {"comeback", 4, "0.3125"},
-                                            {"B", 5, "0"},
-                                            {"b", 5, "0"},
-                                            {"b", 5, "0"},
-                                            {"\xC3\x84", 5, "0"},
-                                            {"one", 5, "0"},
                                             {"none", 5, "0"},
+                                            {"B", 6, "0"},
+                                            {"b", 6, "0"},
+                                            {"b", 6, "0"},
+                                            {"one", 6, "0"},
+                                            {"\xC3\x84", 6, "0"},
                                         }));
-    EXPECT_EQ(matches[ranking.rated[5].match].team2, "a");
+    EXPECT_EQ(matches[ranking.rated[6].match].team2, "a");
 }
 
-// A match whose goals fell at the given minutes; 0 for a minute the data lacks.
-MatchRecord timed(std::string date, std::string team1, const std::string& codes,
-                  const std::vector<int>& minutes) {
-    MatchRecord m = match(std::move(date), std::move(team1), "x", codes);
-    for (std::size_t i = 0; i < minutes.size(); ++i) {
-        m.goals[i].minute =
-            minutes[i] == 0 ? unknown_minute : static_cast<std::uint16_t>(minutes[i]);
+// Two 1:1 draws share the index 0.5: the one level for longer, with more at
+// stake, goes first though it is the later one, and neither shares its rank;
+// a draw without goal minutes comes after both.
+TEST(Ranking, ATieOfTheKeyIsBrokenByTheSuspense) {
+    const std::vector<MatchRecord> matches = {
+        timed("2002-01-01", "early equaliser", "01", {10, 15}),
+        timed("2001-01-01", "late equaliser", "01", {10, 88}),
+        timed("2000-01-01", "no minutes", "01", {0, 0}),
+    };
+    const Ranking ranking = rank_matches(matches, {});
+    ASSERT_EQ(ranking.rated.size(), 3u);
+    std::vector<std::string_view> order;
+    for (const RatedMatch& rated : ranking.rated) {
+        EXPECT_EQ(rated.key, 0.5f);
+        order.push_back(matches[rated.match].team1);
     }
-    return m;
+    EXPECT_EQ(order,
+              (std::vector<std::string_view>{"early equaliser", "late equaliser", "no minutes"}));
+    EXPECT_GT(ranking.rated[0].measures.suspense, ranking.rated[1].measures.suspense);
+    EXPECT_EQ(ranking.rated[0].rank, 1);
+    EXPECT_EQ(ranking.rated[1].rank, 2);
+    EXPECT_EQ(ranking.rated[2].rank, 3);
 }
 
 TEST(Ranking, ByAMeasureLeavesOutTheMatchesWithoutMinutesAndEqualValuesShareARank) {
@@ -107,7 +133,10 @@ TEST(Ranking, ByAMeasureLeavesOutTheMatchesWithoutMinutesAndEqualValuesShareARan
             if (i == 0) continue;
             const RatedMatch& before = ranking.rated[i - 1];
             EXPECT_LE(rated.key, before.key);
-            EXPECT_EQ(rated.rank, rated.key == before.key ? before.rank : static_cast<int>(i) + 1);
+            const bool tied = rated.key == before.key && rated.index == before.index &&
+                              rated.measures.suspense == before.measures.suspense &&
+                              rated.measures.surprise == before.measures.surprise;
+            EXPECT_EQ(rated.rank, tied ? before.rank : static_cast<int>(i) + 1);
         }
         // The same goals at the same minutes tie on every key; the earlier date goes first.
         const auto winner = std::find(order.begin(), order.end(), "late winner");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ranking/reading/load.hpp"
 #include "ranking_fixtures.hpp"
 
 namespace napinavost::ranking {
@@ -27,7 +28,8 @@ std::vector<MatchRecord> matches_of(
 }
 
 // Names from the data are compared trimmed and listed once, a skipped
-// match's empty team is no name, and the case of ASCII letters is ignored.
+// match's empty team is no name, and the case of ASCII letters is ignored;
+// without a table of team names, each name is a team of its own.
 TEST(UnknownTeams, AreAnsweredWithTheClosestNamesTheMatchesCarry) {
     const std::vector<MatchRecord> matches = matches_of(
         {{" Germany ", "Sweden"}, {"West Germany", "Germany"}, {"Sweden", ""}, {"Ghana", "Italy"}});
@@ -55,8 +57,35 @@ TEST(UnknownTeams, AreAnsweredWithTheClosestNamesTheMatchesCarry) {
         for (const auto& [language, lines] :
              {std::pair{Language::en, c.english}, {Language::sk, c.slovak}}) {
             const SpokenLanguage spoken(language);
-            EXPECT_EQ(unknown_team_lines(matches, filters), lines);
+            EXPECT_EQ(unknown_team_lines(matches, filters, TeamNames{}), lines);
         }
+    }
+}
+
+// The table's names find their teams and are suggested as them; accents are
+// folded, so that a name typed without them comes close.
+TEST(UnknownTeams, UseTheTableOfTeamNamesAndFoldAccents) {
+    std::vector<MatchRecord> matches = matches_of(
+        {{"United States", "Germany"}, {"West Germany", "Ivory Coast"}, {"Curaçao", "Benin"}});
+    name_teams(matches, built_in_team_names());
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"USA", ""},
+        {"usa ", ""},
+        {"Côte d'Ivoire", ""},
+        {"Cote d'Ivoire", ""},
+        {"Dahomey", ""},
+        {"Germny", "no match of a team named \"Germny\"; closest: Germany"},
+        {"Curacao", "no match of a team named \"Curacao\"; closest: Curaçao"},
+        {"Cote dIvoire", "no match of a team named \"Cote dIvoire\"; closest: Ivory Coast"},
+        {"Ivory Cost", "no match of a team named \"Ivory Cost\"; closest: Ivory Coast"},
+    };
+    const SpokenLanguage spoken(Language::en);
+    for (const auto& [wanted, line] : cases) {
+        SCOPED_TRACE(wanted);
+        Filters filters;
+        filters.teams = {wanted};
+        const std::vector<std::string> lines = unknown_team_lines(matches, filters);
+        EXPECT_EQ(lines, line.empty() ? std::vector<std::string>{} : std::vector{line});
     }
 }
 

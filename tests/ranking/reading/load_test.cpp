@@ -324,3 +324,108 @@ TEST_F(Load, FaultsAreToldInTheLanguageOfTheOutput) {
 
 }  // namespace
 }  // namespace napinavost::ranking
+
+namespace napinavost::ranking {
+namespace {
+
+// One match written from both sides in two files, under other names: the
+// record read first stands with its sides, the other is compared turned
+// round; where they disagree, both are skipped. A former name is the team
+// only within its dates.
+TEST_F(Load, AMatchIsFoundWhicheverSideAndNameItIsWrittenFrom) {
+    const Input json = file("wc.json", R"({"matches": [
+        {"date": "1950-07-16", "team1": "Uruguay", "team2": "Brazil", "score": {"ft": [2, 1]},
+         "goals1": [{"name": "Schiaffino", "minute": 66}, {"name": "Ghiggia", "minute": 79}],
+         "goals2": [{"name": "Friaça", "minute": 47}]},
+        {"date": "1990-07-08", "team1": "West Germany", "team2": "Argentina", "score": {"ft": [1, 0]},
+         "goals1": [{"name": "Brehme", "minute": 85, "penalty": true}], "goals2": []},
+        {"date": "1974-06-14", "team1": "Zaire", "team2": "Scotland", "score": {"ft": [0, 2]}},
+        {"date": "1998-06-14", "team1": "Zaire", "team2": "Scotland", "score": {"ft": [0, 2]}},
+        {"date": "2006-06-10", "team1": "USA", "team2": "Côte d'Ivoire", "score": {"ft": [1, 2]},
+         "goals1": [{"name": "A", "minute": 40}], "goals2": [{"name": "B", "minute": 20}, {"name": "C", "minute": 30}]}
+    ]})");
+    const Input results =
+        file("results.csv",
+             results_header +
+                 "1950-07-16,Brazil,Uruguay,1,2,FIFA World Cup,Rio,Brazil,FALSE\n"
+                 "1990-07-08,Argentina,Germany,0,1,FIFA World Cup,Rome,Italy,TRUE\n"
+                 "1974-06-14,Scotland,DR Congo,2,0,FIFA World Cup,Dortmund,Germany,TRUE\n"
+                 "1998-06-14,Scotland,DR Congo,2,0,Friendly,Glasgow,Scotland,FALSE\n"
+                 "2006-06-10,Ivory Coast,United States,2,1,Friendly,Abidjan,Ivory Coast,FALSE\n",
+             InputKind::results);
+    const Input goals =
+        file("goalscorers.csv",
+             goals_header +
+                 "1950-07-16,Brazil,Uruguay,Brazil,Friaça,47,FALSE,FALSE\n"
+                 "1950-07-16,Brazil,Uruguay,Uruguay,Schiaffino,66,FALSE,FALSE\n"
+                 "1950-07-16,Brazil,Uruguay,Uruguay,Ghiggia,79,FALSE,FALSE\n"
+                 "2006-06-10,Ivory Coast,United States,United States,A,10,FALSE,FALSE\n"
+                 "2006-06-10,Ivory Coast,United States,Ivory Coast,B,20,FALSE,FALSE\n"
+                 "2006-06-10,Ivory Coast,United States,Ivory Coast,C,30,FALSE,FALSE\n");
+    const std::vector<MatchRecord> matches = load({json, goals, results});
+    std::vector<std::string> seen;
+    for (const MatchRecord& match : matches) {
+        seen.push_back(std::string(match.date) + " " + match_name(match) + " " + codes_of(match));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "1950-07-16 Uruguay - Brazil 100",
+                        "1990-07-08 West Germany - Argentina 0",
+                        "1974-06-14 Zaire - Scotland 11",
+                        "1998-06-14 Zaire - Scotland 11",
+                        "2006-06-10 USA - Côte d'Ivoire skipped",
+                        "1950-07-16 Brazil - Uruguay merged",
+                        "2006-06-10 Ivory Coast - United States skipped",
+                        "1990-07-08 Argentina - Germany merged",
+                        "1974-06-14 Scotland - DR Congo merged",
+                        "1998-06-14 Scotland - DR Congo 00",
+                    }));
+    // The standing record names the team as the table does; the merged one
+    // took the round and the ground from it.
+    EXPECT_EQ(matches[1].name1, "Germany");
+    EXPECT_EQ(matches[1].neutral, Told::yes);
+    EXPECT_EQ(matches[5].same_as, 0u);
+
+    const Ranking ranking = rank_matches(matches, {});
+    EXPECT_EQ(ranking.summary.duplicates, 3u);
+    EXPECT_EQ(ranking.summary.turned_round, 3u);
+    EXPECT_EQ(ranking.summary.other_names, 2u);
+    EXPECT_EQ(ranking.summary.skipped[static_cast<std::size_t>(sources_disagree)], 2u);
+    const test_support::SpokenLanguage english(Language::en);
+    EXPECT_NE(summary_text(ranking.summary)
+                  .find("merged duplicates: 3 (turned round: 3, under other names: 2)"),
+              std::string::npos)
+        << summary_text(ranking.summary);
+    // -v names both places of a merged match and of a disagreeing one.
+    const std::string lines = skipped_lines(ranking, matches);
+    EXPECT_NE(lines.find("(1950-07-16 Brazil - Uruguay, goals " + goals.path), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("the same match as " + json.path + ", match 1"), std::string::npos)
+        << lines;
+    EXPECT_NE(
+        lines.find("(2006-06-10 USA - Côte d'Ivoire): sources disagree (also " + results.path),
+        std::string::npos)
+        << lines;
+}
+
+// A user's names are used by the load like the table's own.
+TEST_F(Load, AUsersTeamNamesJoinMatchesTheTableDoesNot) {
+    const Input json = file("wc.json", R"({"matches": [
+        {"date": "2001-01-01", "team1": "Old Town", "team2": "Rivals", "score": {"ft": [1, 0]},
+         "goals1": [{"name": "A", "minute": 10}], "goals2": []}]})");
+    const Input results =
+        file("results.csv", results_header + "2001-01-01,Rivals,New Town,0,1,Friendly,X,Y,FALSE\n",
+             InputKind::results);
+    const std::vector<Input> inputs_given = {json, results};
+    TeamNames names = built_in_team_names();
+    ASSERT_EQ(add_team_names("Old Town,New Town\n", "aliases.csv", names), std::nullopt);
+    std::vector<MatchRecord> with_names;
+    ASSERT_EQ(load_matches(inputs_given, text, with_names, names), std::nullopt);
+    EXPECT_EQ(codes_of(with_names[0]), "0");
+    EXPECT_EQ(codes_of(with_names[1]), "merged");
+    std::vector<MatchRecord> without;
+    ASSERT_EQ(load_matches(inputs_given, text, without), std::nullopt);
+    EXPECT_EQ(codes_of(without[1]), "1");
+}
+
+}  // namespace
+}  // namespace napinavost::ranking
