@@ -73,16 +73,17 @@ std::string many_columns(long columns) {
            std::string(static_cast<std::size_t>(columns), ',') + "\n";
 }
 
+// Sizes the build before this one still reads within minutes.
 const Case cases[] = {
-    {"goal rows, one date and team1 (rows)", {}, goal_rows_of_one_day, {10'000, 40'000}},
+    {"goal rows, one date and team1 (rows)", {}, goal_rows_of_one_day, {5'000, 10'000}},
     {"results rows too (rows each)",
      {"--results", "RESULTS"},
      goal_rows_of_one_day,
-     {10'000, 20'000}},
-    {"JSON matches, one date and team1", {}, json_matches_of_one_day, {20'000, 80'000}},
+     {5'000, 10'000}},
+    {"JSON matches, one date and team1", {}, json_matches_of_one_day, {10'000, 20'000}},
     {"{\"matches\":[{},{},...]} (bytes)", {}, empty_matches, {5'000'000, 21'000'000}},
     {"[1,1,...] (bytes)", {}, list_of_ones, {5'000'000, 21'000'000}},
-    {"a quoted field (bytes)", {}, long_quoted_field, {10'000'000, 80'000'000}},
+    {"a quoted field (bytes)", {}, long_quoted_field, {10'000'000, 40'000'000}},
     {"a row of empty columns (columns)", {}, many_columns, {2'000'000, 10'000'000}},
 };
 

@@ -359,10 +359,14 @@ std::string error_detail(const char* what) {
     }
     constexpr std::string_view last_read = "last read: '";
     const std::size_t read = text.find(last_read);
-    if (read == text.npos || !text.ends_with('\'')) return std::string(text);
+    if (read == text.npos) return std::string(text);
+    // The input read ends at the last quote, or before what was expected instead.
     const std::size_t from = read + last_read.size();
-    return std::string(text.substr(0, from)) + quoted(text.substr(from, text.size() - 1 - from)) +
-           "'";
+    std::size_t end = text.rfind("'; expected ");
+    if (end == text.npos || end < from) end = text.rfind('\'');
+    if (end < from) end = text.size();
+    return std::string(text.substr(0, from)) + quoted(text.substr(from, end - from)) +
+           shortened(text.substr(end), 2 * quoted_width);
 }
 
 // Where the nesting first goes deeper than `deepest`, counting bytes from 1:

@@ -196,6 +196,13 @@ TEST(OpenfootballReader, ErrorsQuoteTheInputCut) {
         << *error;
     EXPECT_LT(error->size(), 200u);
     EXPECT_TRUE(matches.empty());
+    // Where the library says what it expected after the input it read.
+    const auto key_error = read_openfootball("{\"matches\": [{\"" + std::string(5'000'000, '('),
+                                             "bad.json", kept_text(), matches);
+    ASSERT_TRUE(key_error);
+    EXPECT_TRUE(key_error->ends_with(std::string(quoted_width - 2, '(') +
+                                     "\xE2\x80\xA6'; expected string literal"))
+        << *key_error;
 }
 
 }  // namespace
