@@ -1,22 +1,69 @@
 // The international results readers over arbitrary bytes: no crash, and
 // whatever they read ranks and exports soundly. The first byte chooses whether
 // the text gets the goal scorers' header and whether a results file follows,
-// after the first NUL byte.
+// after the first NUL byte. With its bit 8 set, the text also goes through the
+// block reader from a file, with a run of one byte that the high bits choose
+// (a letter, a comma, a quote, CR or LF) longer than a block in its middle:
+// long rows, read alike whole and a block at a time.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ranking/reading/csv.hpp"
 #include "ranking/reading/international.hpp"
 #include "ranking/reading/load.hpp"
 #include "ranking_checks.hpp"
+
+namespace {
+
+using namespace napinavost::ranking;
+
+// The rows of the text, each with the line it starts on, and how the reading ended.
+template <typename Reader>
+std::vector<std::vector<std::string>> rows_of(Reader& reader, CsvReader& rows) {
+    std::vector<std::vector<std::string>> read;
+    CsvStep step;
+    while ((step = next_row(reader)) == CsvStep::row) {
+        read.push_back({std::to_string(rows.row_line)});
+        read.back().insert(read.back().end(), rows.fields.begin(), rows.fields.end());
+    }
+    read.push_back({step == CsvStep::end ? "end" : "unterminated", std::to_string(rows.row_line)});
+    return read;
+}
+
+// A long row read from a file a block at a time is the row read whole.
+void check_long_rows(std::string_view text, std::uint8_t mode) {
+    constexpr char runs[] = {'x', ',', '"', '\r', '\n'};
+    const std::string long_text = std::string(text.substr(0, text.size() / 2)) +
+                                  std::string((1 << 20) + 4099, runs[(mode >> 4) % 5]) +
+                                  std::string(text.substr(text.size() / 2));
+    CsvReader whole = csv_reader(long_text);
+    const auto expected = rows_of(whole, whole);
+    const std::string path = "/tmp/csv-reader-fuzz-" + std::to_string(getpid()) + ".csv";
+    std::ofstream(path, std::ios::binary) << long_text;
+    BlockReader source;
+    napinavost::fuzzing::require(!open_blocks(path, source));
+    CsvStream stream = csv_stream(source, "");
+    const auto streamed = rows_of(stream, stream.reader);
+    std::remove(path.c_str());
+    napinavost::fuzzing::require(streamed == expected);
+    napinavost::fuzzing::require(stream.parsed < 4 * long_text.size() + (1 << 21));
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace napinavost;
     if (size == 0) return 0;
     const std::uint8_t mode = data[0];
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (mode & 8) check_long_rows(text, mode);
     std::string_view results_text;
     const bool with_results = (mode & 2) != 0;
     if (with_results) {

@@ -1,20 +1,80 @@
 // The openfootball reader over arbitrary bytes: no crash, and whatever it
-// reads ranks and exports soundly.
+// reads ranks and exports soundly. Input that starts with a NUL byte instead
+// fills, from its fourth byte on, one field of a match that the second byte
+// chooses, nested inside as many lists as the third byte says times eight:
+// deep nesting in every field, up to past the reader's limit.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "ranking/reading/openfootball.hpp"
 #include "ranking_checks.hpp"
 
+namespace {
+
+// A match file with every field a reader looks at; "@" stands for the one the input fills.
+constexpr std::string_view fields[] = {
+    R"({"name": @, "matches": [{"date": "2020-01-01", "team1": "A", "team2": "B"}]})",
+    R"({"matches": [@]})",
+    R"({"matches": [{"date": @, "team1": "A", "team2": "B"}]})",
+    R"({"matches": [{"date": "2020-01-01", "team1": @, "team2": "B"}]})",
+    R"({"matches": [{"date": "2020-01-01", "team1": {"name": @}, "team2": "B"}]})",
+    R"({"matches": [{"date": "2020-01-01", "team1": "A", "team2": @}]})",
+    R"({"matches": [{"date": "2020-01-01", "team1": "A", "team2": "B", "score": @}]})",
+    R"({"matches": [{"date": "2020-01-01", "team1": "A", "team2": "B", "score": {"ft": @}}]})",
+    R"({"matches": [{"date": "2020-01-01", "team1": "A", "team2": "B", "score": {"et": @}}]})",
+    R"({"matches": [{"date": "2020-01-01", "team1": "A", "team2": "B", "score": {"p": @}}]})",
+    R"({"matches": [{"date": "2020-01-01", "team1": "A", "team2": "B", "score": {"ft": [1, 0]},)"
+    R"( "goals1": @}]})",
+    R"({"matches": [{"date": "2020-01-01", "team1": "A", "team2": "B", "score": {"ft": [1, 0]},)"
+    R"( "goals1": [{"name": @, "minute": 5}]}]})",
+    R"({"matches": [{"date": "2020-01-01", "team1": "A", "team2": "B", "score": {"ft": [0, 1]},)"
+    R"( "goals2": [{"minute": @}]}]})",
+    R"({"matches": [{"date": "2020-01-01", "team1": "A", "team2": "B", "score": {"ft": [0, 1]},)"
+    R"( "goals2": [{"minute": 5, "offset": @}]}]})",
+    R"({"matches": [{"date": "2020-01-01", "team1": "A", "team2": "B", "score": {"ft": [1, 0]},)"
+    R"( "goals1": [{"minute": 5, "penalty": @, "owngoal": @}]}]})",
+    R"({"matches": [{"date": "2020-01-01", "team1": "A", "team2": "B", "group": @, "round": @}]})",
+    R"({"rounds": [{"name": @, "matches": [{"team1": "A", "team2": "B"}]}]})",
+    R"({"rounds": [@]})",
+    R"({"rounds": @})",
+    R"({"rounds": [{"matches": @}]})",
+};
+
+std::string filled(std::string_view layout, std::string_view value, std::size_t depth) {
+    const std::string nested =
+        std::string(depth, '[') + std::string(value) + std::string(depth, ']');
+    std::string text;
+    for (const char c : layout) {
+        if (c == '@') {
+            text += nested;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace napinavost;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string text(reinterpret_cast<const char*>(data), size);
+    if (size >= 3 && data[0] == 0) {
+        const std::string_view layout = fields[data[1] % std::size(fields)];
+        text = filled(layout, std::string_view(text).substr(3), std::size_t{data[2]} * 8);
+    }
     ranking::TextStore kept;
     std::vector<ranking::MatchRecord> matches;
     const auto error = ranking::read_openfootball(text, "fuzz.json", kept, matches);
     fuzzing::require(!error || error->starts_with("fuzz.json"));
+    // No message grows with the input: a quote of it is cut short.
+    fuzzing::require(!error || error->size() < 400);
+    for (const ranking::MatchRecord& match : matches) {
+        fuzzing::require(ranking::fault_text(match.fault).size() < 400);
+    }
     fuzzing::check_ranking(matches);
     return 0;
 }

@@ -19,6 +19,7 @@ set(ranking_test_sources
   ranking/reading/openfootball_test.cpp
   ranking/reading/international_test.cpp
   ranking/reading/load_test.cpp
+  ranking/reading/match_keys_test.cpp
   ranking/reading/team_names_test.cpp
   ranking/rating/chances_test.cpp
   ranking/rating/groups_test.cpp

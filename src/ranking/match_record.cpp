@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "ranking/text.hpp"
 #include "ranking/texts.hpp"
 
 namespace napinavost::ranking {
@@ -89,7 +90,9 @@ std::string fault_text(const Fault& fault) {
         case Found::nothing:
             return {};
         case Found::value:
-            return text + std::string(value);
+            return text + quoted(value);
+        case Found::kind_and_value:
+            return text + say(Text::value_of_kind, {phrase(kind), quoted(value)});
         case Found::missing:
             return text + std::string(phrase(Text::field_missing));
         case Found::kind:
@@ -180,7 +183,7 @@ void note_invalid(MatchRecord& match, TextStore& text, FaultField field, Found f
                   std::string_view value, ValueKind kind) {
     note_fault(match, SkipReason::invalid_match);
     if (match.fault.found != Found::nothing) return;
-    const std::string_view kept = text.name(value);
+    const std::string_view kept = text.name(quoted_start(value));
     match.fault = {kept.empty() ? "" : kept.data(), static_cast<std::uint32_t>(kept.size()), field,
                    found, kind};
 }

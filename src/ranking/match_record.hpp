@@ -113,10 +113,11 @@ constexpr std::size_t value_kind_count = 6;
 
 // What a field held that makes a match invalid.
 enum class Found : std::uint8_t {
-    nothing,  // no fault
-    value,    // the value as the data writes it
-    missing,  // no value at all
-    kind,     // a value of the wrong kind
+    nothing,         // no fault
+    value,           // the value as the data writes it
+    kind_and_value,  // a value of a kind that does not fit, with the start of its text
+    missing,         // no value at all
+    kind,            // a value of the wrong kind
     object_without_name,
     list_item,       // an item of the wrong kind in a list
     same_team,       // the same team as team1
@@ -125,7 +126,8 @@ enum class Found : std::uint8_t {
 
 // A fault of the match data, kept as what it is and told in words only when
 // written. The value found, or the score that has too many goals, is held by
-// the records' TextStore; a pointer and a size keep the record small.
+// the records' TextStore, as far as a message quotes it; a pointer and a size
+// keep the record small.
 struct Fault {
     const char* value = "";
     std::uint32_t value_size = 0;

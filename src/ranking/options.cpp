@@ -67,7 +67,7 @@ std::optional<std::string> calendar_bound(const std::string& value, bool last) {
 std::optional<std::string> set_bound(std::string& field, std::string_view name,
                                      const std::string& value, bool last) {
     const auto bound = calendar_bound(value, last);
-    if (!bound) return say(Text::bad_date, {name, value});
+    if (!bound) return say(Text::bad_date, {name, ranking::quoted(value)});
     field = *bound;
     return std::nullopt;
 }
@@ -75,7 +75,7 @@ std::optional<std::string> set_bound(std::string& field, std::string_view name,
 std::optional<std::string> set_count(std::size_t& field, std::string_view name,
                                      const std::string& value) {
     const auto count = count_of(value);
-    if (!count) return say(Text::bad_count, {name, value});
+    if (!count) return say(Text::bad_count, {name, ranking::quoted(value)});
     field = *count;
     return std::nullopt;
 }
@@ -91,7 +91,7 @@ std::optional<std::string> set_choice(Choice& field, const Choice (&choices)[cou
             return std::nullopt;
         }
     }
-    return say(error, {value});
+    return say(error, {ranking::quoted(value)});
 }
 
 std::optional<Language> language_named(std::string_view value) {
@@ -134,7 +134,7 @@ constexpr OptionDeclaration option_declarations[] = {
     {"", "--year", Text::value_year, Text::help_year,
      [](Options& o, const std::string& v) -> std::optional<std::string> {
          const auto first = calendar_bound(v, false);
-         if (v.size() != 4 || !first) return say(Text::bad_year, {v});
+         if (v.size() != 4 || !first) return say(Text::bad_year, {ranking::quoted(v)});
          o.filters.from = *first;
          o.filters.to = *calendar_bound(v, true);
          return std::nullopt;
@@ -151,7 +151,8 @@ constexpr OptionDeclaration option_declarations[] = {
     {"", "--by", Text::value_key, Text::help_by,
      [](Options& o, const std::string& v) -> std::optional<std::string> {
          const auto key = key_named(v);
-         if (!key) return say(Text::bad_key, {key_list(phrase(Text::key_list_last)), v});
+         if (!key)
+             return say(Text::bad_key, {key_list(phrase(Text::key_list_last)), ranking::quoted(v)});
          o.key = *key;
          return std::nullopt;
      }},
@@ -184,7 +185,7 @@ constexpr OptionDeclaration option_declarations[] = {
     // The language is taken before the rest is read (language_option); here it is only checked.
     {"", "--lang", Text::value_language, Text::help_lang,
      [](Options&, const std::string& v) -> std::optional<std::string> {
-         if (!language_named(v)) return say(Text::bad_language, {v});
+         if (!language_named(v)) return say(Text::bad_language, {ranking::quoted(v)});
          return std::nullopt;
      }},
     {"-v", "--verbose", flag, Text::help_verbose, set_flag<&Options::verbose>},
@@ -208,8 +209,8 @@ std::string unknown_option(const std::string& name) {
     for (const OptionDeclaration& option : option_declarations) names.push_back(option.long_name);
     const std::vector<std::string_view> closest =
         closest_names(name, names, Closeness::whole_name, 1);
-    if (closest.empty()) return say(Text::unknown_option, {name});
-    return say(Text::unknown_option_closest, {name, closest.front()});
+    if (closest.empty()) return say(Text::unknown_option, {ranking::quoted(name)});
+    return say(Text::unknown_option_closest, {ranking::quoted(name), closest.front()});
 }
 
 // The options as read, and which of them were given.

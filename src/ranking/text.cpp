@@ -129,6 +129,17 @@ std::string shortened(std::string_view text, std::size_t width) {
     return std::string(text.substr(0, kept)) + "\xE2\x80\xA6";
 }
 
+std::string quoted(std::string_view text) { return shortened(text, quoted_width); }
+
+std::string_view quoted_start(std::string_view text) {
+    // A character takes four bytes at most: one more than the width shows the cut.
+    constexpr std::size_t bytes = 4 * (quoted_width + 1);
+    if (text.size() <= bytes) return text;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 std::string valid_utf8(std::string_view text) {
     if (plain_ascii(text)) return std::string(text);
     return repaired(text, [](std::string_view) { return true; });

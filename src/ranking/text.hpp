@@ -19,6 +19,14 @@ std::size_t text_width(std::string_view text);
 // last character, where it is wider.
 std::string shortened(std::string_view text, std::size_t width);
 
+// Input that a message quotes: at most `quoted_width` characters, cut with an
+// ellipsis, so that no input can make a message long.
+constexpr std::size_t quoted_width = 40;
+std::string quoted(std::string_view text);
+// As much of the text as quoting it shows, cut where a character starts: a
+// value kept only to be quoted need not be kept whole.
+std::string_view quoted_start(std::string_view text);
+
 // The text with every byte that is not UTF-8 replaced.
 std::string valid_utf8(std::string_view text);
 

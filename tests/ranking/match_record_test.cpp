@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ranking/text.hpp"
 #include "ranking_fixtures.hpp"
 
 namespace napinavost::ranking {
@@ -37,6 +38,15 @@ TEST(Faults, AreToldInTheLanguageSetWhenWritten) {
          "team2: rovnaky tim ako team1"},
         {score, too_many_goals, "201:0", none, "score: 201:0 without goal lists, more than 200",
          "score: 201:0 bez zoznamu golov, viac ako 200"},
+        {score_ft, kind_and_value, "[1,2,3]", ValueKind::list, "score.ft: list [1,2,3]",
+         "score.ft: zoznam [1,2,3]"},
+        // Quoted input is cut to a short text with an ellipsis.
+        {date, value, std::string(1'000'000, '7'), none,
+         "date: " + std::string(quoted_width - 1, '7') + "\xE2\x80\xA6",
+         "date: " + std::string(quoted_width - 1, '7') + "\xE2\x80\xA6"},
+        {goals1_offset, kind_and_value, std::string(50'000, '['), ValueKind::list,
+         "goals1.offset: list " + std::string(quoted_width - 1, '[') + "\xE2\x80\xA6",
+         "goals1.offset: zoznam " + std::string(quoted_width - 1, '[') + "\xE2\x80\xA6"},
     };
     TextStore text;
     for (const FaultWords& c : cases) {
@@ -51,6 +61,8 @@ TEST(Faults, AreToldInTheLanguageSetWhenWritten) {
         EXPECT_EQ(fault_text(record.fault), c.slovak);
     }
     EXPECT_EQ(fault_text(MatchRecord().fault), "");
+    // Of a long value, only what a message quotes is kept.
+    EXPECT_LT(text.blocks.size() * text.block_size, std::size_t{1} << 17);
 }
 
 TEST(Faults, TheFirstOfAMatchStaysWithItsValueKept) {

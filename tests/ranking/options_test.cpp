@@ -177,6 +177,13 @@ TEST_F(OptionsTest, AnUnknownOptionIsAnsweredWithTheClosestOneInEitherLanguage) 
          "neznama volba: --min-match; mysleli ste --min-matches?"},
         {"--bogus", "unknown option: --bogus", "neznama volba: --bogus"},
         {"-x", "unknown option: -x", "neznama volba: -x"},
+        // An option or a value the message quotes is cut short.
+        {"--" + std::string(100'000, 'q'),
+         "unknown option: --" + std::string(37, 'q') + "\xE2\x80\xA6",
+         "neznama volba: --" + std::string(37, 'q') + "\xE2\x80\xA6"},
+        {"--lang=" + std::string(100'000, 'e'),
+         "--lang: expected en or sk, not " + std::string(39, 'e') + "\xE2\x80\xA6",
+         "--lang: cakam en alebo sk, nie " + std::string(39, 'e') + "\xE2\x80\xA6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);

@@ -41,14 +41,14 @@ std::vector<std::string> unknown_team_lines(const std::vector<MatchRecord>& matc
             }
         }
         if (closest.empty()) {
-            lines.push_back(say(Text::unknown_team, {wanted}));
+            lines.push_back(say(Text::unknown_team, {quoted(wanted)}));
             continue;
         }
         std::string listed;
         for (const std::string_view name : closest) {
             listed += (listed.empty() ? "" : ", ") + std::string(name);
         }
-        lines.push_back(say(Text::unknown_team_closest, {wanted, listed}));
+        lines.push_back(say(Text::unknown_team_closest, {quoted(wanted), listed}));
     }
     return lines;
 }

@@ -6,6 +6,17 @@ namespace napinavost::ranking {
 
 namespace {
 
+// How many lines the text ends: CR, LF and CR LF each end one.
+std::size_t line_ends(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\n' ||
+            (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n')))
+            ++count;
+    }
+    return count;
+}
+
 // A quoted field from its opening quote; false when the text ends inside it.
 bool read_quoted(CsvReader& reader, CsvReader::Span& span) {
     const std::string_view text = reader.text;
@@ -16,7 +27,7 @@ bool read_quoted(CsvReader& reader, CsvReader::Span& span) {
         const std::size_t quote = text.find('"', at);
         if (quote == std::string_view::npos) return false;
         const std::string_view piece = text.substr(at, quote - at);
-        reader.line += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+        reader.line += line_ends(piece);
         reader.unquoted.append(piece);
         if (quote + 1 < text.size() && text[quote + 1] == '"') {
             reader.unquoted += '"';
@@ -27,26 +38,34 @@ bool read_quoted(CsvReader& reader, CsvReader::Span& span) {
         break;
     }
     // Anything between the closing quote and the separator is kept as it stands.
-    while (at < text.size() && text[at] != ',' && text[at] != '\n' &&
-           !(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
-        reader.unquoted += text[at++];
-    }
+    const std::size_t end = std::min(text.find_first_of(",\r\n", at), text.size());
+    reader.unquoted.append(text.substr(at, end - at));
+    at = end;
     span.end = reader.unquoted.size();
     reader.position = at;
     return true;
 }
 
 // A field without quotes, up to the next comma or the end of its line, which
-// stands at `line_end` (a line feed, or the end of the text).
+// stands at `line_end` (a line end, or the end of the text).
 void read_plain(CsvReader& reader, CsvReader::Span& span, std::size_t line_end) {
     const std::string_view text = reader.text;
     const std::size_t start = reader.position;
     const std::size_t comma = text.substr(start, line_end - start).find(',');
-    std::size_t at = comma == std::string_view::npos ? line_end : start + comma;
-    // A carriage return ends the line only right before its line feed.
-    if (at == line_end && at < text.size() && at > start && text[at - 1] == '\r') --at;
+    const std::size_t at = comma == std::string_view::npos ? line_end : start + comma;
     span = {false, start, at};
     reader.position = at;
+}
+
+// Where the line from `from` ends: at its CR, LF or CR LF, or the end of the text.
+std::size_t line_end_from(std::string_view text, std::size_t from) {
+    return std::min(text.find_first_of("\r\n", from), text.size());
+}
+
+// How long the line end at `at` is: 2 for CR LF, 1 for CR or LF, 0 for none.
+std::size_t line_end_size(std::string_view text, std::size_t at) {
+    if (text.substr(at, 2) == "\r\n") return 2;
+    return at < text.size() && (text[at] == '\r' || text[at] == '\n') ? 1 : 0;
 }
 
 }  // namespace
@@ -60,16 +79,9 @@ CsvReader csv_reader(std::string_view text) {
 CsvStep next_row(CsvReader& reader) {
     const std::string_view text = reader.text;
     // Empty lines carry no row.
-    for (;;) {
-        if (reader.position < text.size() && text[reader.position] == '\n') {
-            ++reader.position;
-            ++reader.line;
-        } else if (text.substr(reader.position, 2) == "\r\n") {
-            reader.position += 2;
-            ++reader.line;
-        } else {
-            break;
-        }
+    while (const std::size_t size = line_end_size(text, reader.position)) {
+        reader.position += size;
+        ++reader.line;
     }
     reader.fields.clear();
     if (reader.position >= text.size()) return CsvStep::end;
@@ -78,7 +90,7 @@ CsvStep next_row(CsvReader& reader) {
     reader.spans.clear();
     reader.unquoted.clear();
     // Fields are cut at commas up to the line's end by block searches.
-    std::size_t line_end = std::min(text.find('\n', reader.position), text.size());
+    std::size_t line_end = line_end_from(text, reader.position);
     for (;;) {
         CsvReader::Span span;
         if (reader.position < text.size() && text[reader.position] == '"') {
@@ -87,8 +99,7 @@ CsvStep next_row(CsvReader& reader) {
                 return CsvStep::unterminated_quote;
             }
             // A quoted field may hold line feeds: the row's line ends after it.
-            if (reader.position > line_end)
-                line_end = std::min(text.find('\n', reader.position), text.size());
+            if (reader.position > line_end) line_end = line_end_from(text, reader.position);
         } else {
             read_plain(reader, span, line_end);
         }
@@ -100,7 +111,7 @@ CsvStep next_row(CsvReader& reader) {
         break;
     }
     if (reader.position < text.size()) {
-        reader.position += text[reader.position] == '\r' ? 2 : 1;
+        reader.position += line_end_size(text, reader.position);
         ++reader.line;
     }
     for (const auto& span : reader.spans) {
@@ -141,12 +152,18 @@ CsvStep next_row(CsvStream& stream) {
         const std::size_t position = reader.position;
         const std::size_t line = reader.line;
         const CsvStep step = next_row(reader);
+        stream.parsed += reader.position - position;
         const bool may_go_on = step != CsvStep::row || reader.position >= buffer.size();
         if (stream.source->at_end || !may_go_on) return step;
-        // The row may go on in the next block: read it again with that block.
+        // The row may go on in the next blocks: read it again once the text
+        // from its start has doubled, so that a long row is read a few times
+        // in all, not once for every block.
         reader.position = position;
         reader.line = line;
-        if (!read_more()) return CsvStep::end;
+        const std::size_t wanted = 2 * (buffer.size() - position);
+        while (!stream.source->at_end && buffer.size() - position < wanted) {
+            if (!read_more()) return CsvStep::end;
+        }
     }
 }
 

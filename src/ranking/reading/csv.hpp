@@ -12,7 +12,7 @@ namespace napinavost::ranking {
 
 // Reads RFC 4180 text one row at a time. Fields are views into the text, or,
 // for quoted fields, into the reader's own storage; they stay valid until the
-// next row is read. Line ends are LF or CR LF; empty lines are no rows.
+// next row is read. Line ends are CR, LF or CR LF alike; empty lines are no rows.
 // Hand-written: no maintained C++ CSV reader is packaged for Debian.
 struct CsvReader {
     std::string_view text;
@@ -47,6 +47,7 @@ struct CsvStream {
     std::string buffer;
     CsvReader reader;
     std::optional<std::string> error;  // a read that failed, naming the file; the rows end there
+    std::size_t parsed = 0;            // bytes parsed, those of rows read again included
 };
 
 // A stream over the source, of which `start` has been read already.

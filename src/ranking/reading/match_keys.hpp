@@ -25,10 +25,16 @@ inline MatchKey key_of(const MatchRecord& match) { return {match.date, match.tea
 struct KeyHash {
     using is_transparent = void;
     const std::vector<MatchRecord>* records = nullptr;
-    // A team plays once on a day: the date and the first team tell matches
-    // apart well enough, and the equality still compares all three.
+    // The whole key: rows of many matches on one date with one first team
+    // must not share a hash, or finding each costs as much as all of them.
+    // Each field's length goes in after it, so that moving text from one team
+    // to the other does not give the same hash.
     std::size_t operator()(const MatchKey& key) const {
-        return static_cast<std::size_t>(text_hash(key.team1, text_hash(key.date)));
+        std::uint64_t hash = 0xCBF29CE484222325ull;
+        for (const std::string_view field : {key.date, key.team1, key.team2}) {
+            hash = (text_hash(field, hash) ^ field.size()) * 0x100000001B3ull;
+        }
+        return static_cast<std::size_t>(hash);
     }
     std::size_t operator()(std::uint32_t position) const {
         return (*this)(key_of((*records)[position]));

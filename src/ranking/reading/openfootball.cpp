@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 
 #include "ranking/reading/judge.hpp"
+#include "ranking/text.hpp"
 #include "ranking/texts.hpp"
 
 namespace napinavost::ranking {
@@ -51,6 +54,36 @@ ValueKind kind_of(const json& value) {
 // A field that held a value of the wrong kind.
 void note_kind(MatchRecord& record, TextStore& store, FaultField field, const json& value) {
     note_invalid(record, store, field, Found::kind, {}, kind_of(value));
+}
+
+// The start of a value as JSON writes it, enough to quote: however long or
+// deep the value, the writing stops once it holds more than a message shows.
+void append_value_start(std::string& out, const json& value) {
+    constexpr std::size_t enough = 4 * (quoted_width + 1);
+    if (out.size() > enough) return;
+    if (value.is_array() || value.is_object()) {
+        out += value.is_array() ? '[' : '{';
+        bool first = true;
+        for (const auto& item : value.items()) {
+            if (out.size() > enough) return;
+            if (!first) out += ',';
+            first = false;
+            if (value.is_object()) out += json(item.key()).dump() + ":";
+            append_value_start(out, item.value());
+        }
+        out += value.is_array() ? ']' : '}';
+    } else if (value.is_string()) {
+        out += json(std::string(quoted_start(value.get_ref<const std::string&>()))).dump();
+    } else {
+        out += value.dump();
+    }
+}
+
+// A field whose value is of a kind or a form that does not fit.
+void note_value(MatchRecord& record, TextStore& store, FaultField field, const json& value) {
+    std::string start;
+    append_value_start(start, value);
+    note_invalid(record, store, field, Found::kind_and_value, start, kind_of(value));
 }
 
 // "67", "90+4" or "120+1".
@@ -144,7 +177,7 @@ std::optional<GoalTime> read_goal_time(const json& entry, const GoalList& list, 
     if (const auto offset = entry.find("offset"); offset != entry.end() && !offset->is_null()) {
         const auto value = non_negative_integer(*offset);
         if (!value) {
-            note_invalid(record, store, list.offset, Found::value, offset->dump());
+            note_value(record, store, list.offset, *offset);
         } else if (time && !carries_added) {
             time->offset = *value;
         }
@@ -222,7 +255,7 @@ void read_score(const json& match, MatchRecord& record, MatchFacts& facts, TextS
         const auto part = score->find(key);
         if (part == score->end() || part->is_null()) continue;
         if (!read_pair(*part, record.score1, record.score2)) {
-            note_invalid(record, store, field, Found::value, part->dump());
+            note_value(record, store, field, *part);
             return;
         }
         facts.has_score = true;
@@ -248,10 +281,7 @@ std::string_view text_field(const json& match, const char* key) {
 }
 
 // "Group B, Matchday 2": the group, then the round, as far as given.
-std::string_view read_stage(const json& match, std::string_view round_name, TextStore& store) {
-    const std::string_view group = text_field(match, "group");
-    std::string_view round = text_field(match, "round");
-    if (round.empty()) round = round_name;
+std::string_view stage_text(std::string_view group, std::string_view round, TextStore& store) {
     if (group.empty() || round.empty()) return store.name(group.empty() ? round : group);
     return store.name(std::string(group) + ", " + std::string(round));
 }
@@ -281,16 +311,16 @@ void put_in_time_order(std::vector<TimedGoal>& goals, MatchRecord& record) {
     }
 }
 
-MatchRecord read_match(const json& match, Place place, std::string_view competition,
-                       std::string_view round_name, TextStore& store) {
+// A match without its competition and, where the match names no round of
+// its own, without the round's name: its file may give them after it.
+MatchRecord read_match(const json& match, Place place, TextStore& store) {
     MatchRecord record;
     record.place = place;
-    record.competition = competition;
     if (!match.is_object()) {
         note_kind(record, store, FaultField::match, match);
         return record;
     }
-    record.stage = read_stage(match, round_name, store);
+    record.stage = stage_text(text_field(match, "group"), text_field(match, "round"), store);
     read_team(match, FaultField::team1, record.team1, record, store);
     read_team(match, FaultField::team2, record.team2, record, store);
     read_date(match, record, store);
@@ -316,7 +346,8 @@ std::string line_and_column(std::string_view text, std::size_t byte) {
     return std::to_string(line) + ":" + std::to_string(column);
 }
 
-// The library's own words for an error, without its label and position.
+// The library's own words for an error, without its label and position, and
+// with the input it last read cut as every quote of input is.
 std::string error_detail(const char* what) {
     std::string_view text = what;
     if (const std::size_t label = text.find("] "); text.starts_with('[') && label != text.npos) {
@@ -326,34 +357,229 @@ std::string error_detail(const char* what) {
         text.starts_with("parse error") && colon != text.npos) {
         text.remove_prefix(colon + 2);
     }
-    return std::string(text);
+    constexpr std::string_view last_read = "last read: '";
+    const std::size_t read = text.find(last_read);
+    if (read == text.npos) return std::string(text);
+    // The input read ends at the last quote, or before what was expected instead.
+    const std::size_t from = read + last_read.size();
+    std::size_t end = text.rfind("'; expected ");
+    if (end == text.npos || end < from) end = text.rfind('\'');
+    if (end < from) end = text.size();
+    return std::string(text.substr(0, from)) + quoted(text.substr(from, end - from)) +
+           shortened(text.substr(end), 2 * quoted_width);
 }
 
-// Builds the document as the library's own parser does, but keeps where the
-// first fault stood: the library throws a number too large for any type
+// Where the nesting first goes deeper than `deepest`, counting bytes from 1:
+// the parser has accepted the text up to there.
+std::size_t too_deep_at(std::string_view text, std::size_t deepest) {
+    std::size_t depth = 0;
+    bool in_string = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (in_string) {
+            if (c == '\\') ++at;
+            if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) return at + 1;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return text.size();
+}
+
+// Reads the document one match at a time, as the parser reaches it: only the
+// match at hand stands as a JSON value, never the whole document. Keeps where
+// the first fault stood: the library throws a number too large for any type
 // without its position.
-struct JsonBuilder {
+struct MatchStream {
     struct Fault {
         std::size_t byte = 0;
         std::string detail;
     };
+    // What an open object or list is to the reader.
+    enum class Frame : std::uint8_t { top, matches, rounds, round, round_matches, other };
 
-    explicit JsonBuilder(json& document) : dom(document, false) {}
+    MatchStream(const char* file, TextStore& store, std::vector<MatchRecord>& matches)
+        : file(file), store(store), matches(matches), first(matches.size()) {}
 
-    bool null() { return dom.null(); }
-    bool boolean(bool value) { return dom.boolean(value); }
-    bool number_integer(json::number_integer_t value) { return dom.number_integer(value); }
-    bool number_unsigned(json::number_unsigned_t value) { return dom.number_unsigned(value); }
-    bool number_float(json::number_float_t value, const std::string& text) {
-        return dom.number_float(value, text);
+    const char* file;
+    TextStore& store;
+    std::vector<MatchRecord>& matches;  // the "matches" list's records are read into it
+    std::size_t first;                  // where this file's records start
+    std::vector<MatchRecord> in_rounds;
+    std::vector<std::size_t> without_round;  // records of the round at hand that name none
+    std::vector<Frame> frames;
+    std::string last_key;  // the last key of the object at hand
+    std::string_view competition;
+    std::string_view round_name;
+    std::size_t round_first = 0;
+    std::size_t round_number = 0;
+    bool top_is_object = false;
+    bool has_list_key = false;
+    bool matches_not_list = false;
+    bool round_has_list = false;
+    std::size_t round_fault = 0;  // the first round without a list of matches
+    // The match being read, and how deep the parser stands inside it.
+    json match;
+    std::optional<nlohmann::detail::json_sax_dom_parser<json>> builder;
+    std::size_t match_depth = 0;
+    bool too_deep = false;
+    std::optional<Fault> error;
+
+    // Where the next value goes, by the list or object it stands in.
+    Frame place_of_value(bool object, bool container) {
+        if (frames.empty()) {
+            top_is_object = object;
+            return object ? Frame::top : Frame::other;
+        }
+        switch (frames.back()) {
+            case Frame::top:
+                if (last_key == "name") competition = {};
+                if (last_key == "matches" || last_key == "rounds") has_list_key = true;
+                if (last_key == "matches") {
+                    matches.resize(first);
+                    matches_not_list = object || !container;
+                    return matches_not_list ? Frame::other : Frame::matches;
+                }
+                if (last_key == "rounds") {
+                    in_rounds.clear();
+                    round_number = 0;
+                    round_fault = 0;
+                    if (!object && container) return Frame::rounds;
+                    round_fault = std::numeric_limits<std::size_t>::max();
+                }
+                return Frame::other;
+            case Frame::rounds:
+                ++round_number;
+                if (object) {
+                    round_first = in_rounds.size();
+                    round_name = {};
+                    round_has_list = false;
+                    without_round.clear();
+                    return Frame::round;
+                }
+                if (round_fault == 0) round_fault = round_number;
+                return Frame::other;
+            case Frame::round:
+                if (last_key == "name") round_name = {};
+                if (last_key != "matches") return Frame::other;
+                in_rounds.resize(round_first);
+                without_round.clear();
+                round_has_list = !object && container;
+                return round_has_list ? Frame::round_matches : Frame::other;
+            case Frame::matches:
+            case Frame::round_matches:
+            case Frame::other:
+                return Frame::other;
+        }
+        return Frame::other;
     }
-    bool string(std::string& value) { return dom.string(value); }
-    bool binary(json::binary_t& value) { return dom.binary(value); }
-    bool start_object(std::size_t size) { return dom.start_object(size); }
-    bool key(std::string& name) { return dom.key(name); }
-    bool end_object() { return dom.end_object(); }
-    bool start_array(std::size_t size) { return dom.start_array(size); }
-    bool end_array() { return dom.end_array(); }
+
+    // A match: in a list of matches, a value of any kind.
+    bool in_match_list() const {
+        return !frames.empty() &&
+               (frames.back() == Frame::matches || frames.back() == Frame::round_matches);
+    }
+
+    void add_match(const json& value) {
+        if (frames.back() == Frame::matches) {
+            const auto number = static_cast<std::uint32_t>(matches.size() - first + 1);
+            matches.push_back(read_match(value, {file, 0, number}, store));
+            return;
+        }
+        in_rounds.push_back(read_match(value, {file, 0, 0}, store));
+        if (value.is_object() && text_field(value, "round").empty()) {
+            without_round.push_back(in_rounds.size() - 1);
+        }
+    }
+
+    // A value that is no list or object, outside a match.
+    bool scalar(const json& value) {
+        if (in_match_list()) {
+            add_match(value);
+            return true;
+        }
+        place_of_value(false, false);
+        if (frames.empty() || last_key != "name") return true;
+        const std::string_view name = value.is_string()
+                                          ? std::string_view(value.get_ref<const std::string&>())
+                                          : std::string_view();
+        if (frames.back() == Frame::top) competition = name.empty() ? name : store.name(name);
+        if (frames.back() == Frame::round) round_name = name.empty() ? name : store.name(name);
+        return true;
+    }
+
+    bool open(bool object, std::size_t size) {
+        if (frames.size() + match_depth >= deepest_nesting) {
+            too_deep = true;
+            return false;
+        }
+        if (builder) {
+            ++match_depth;
+            return object ? builder->start_object(size) : builder->start_array(size);
+        }
+        if (in_match_list()) {
+            match = json();
+            builder.emplace(match, false);
+            match_depth = 1;
+            return object ? builder->start_object(size) : builder->start_array(size);
+        }
+        frames.push_back(place_of_value(object, true));
+        return true;
+    }
+
+    bool close(bool object) {
+        if (builder) {
+            const bool ok = object ? builder->end_object() : builder->end_array();
+            if (--match_depth == 0) {
+                builder.reset();
+                add_match(match);
+                match = json();
+            }
+            return ok;
+        }
+        const Frame closed = frames.back();
+        frames.pop_back();
+        if (closed == Frame::round) end_round();
+        return true;
+    }
+
+    // A round's name may follow its matches: the matches that name no round
+    // of their own get it once the round is read.
+    void end_round() {
+        if (!round_has_list && round_fault == 0) round_fault = round_number;
+        for (const std::size_t at : without_round) {
+            MatchRecord& record = in_rounds[at];
+            record.stage = stage_text(record.stage, round_name, store);
+        }
+        without_round.clear();
+    }
+
+    bool null() { return builder ? builder->null() : scalar(nullptr); }
+    bool boolean(bool v) { return builder ? builder->boolean(v) : scalar(v); }
+    bool number_integer(json::number_integer_t v) {
+        return builder ? builder->number_integer(v) : scalar(v);
+    }
+    bool number_unsigned(json::number_unsigned_t v) {
+        return builder ? builder->number_unsigned(v) : scalar(v);
+    }
+    bool number_float(json::number_float_t v, const std::string& text) {
+        return builder ? builder->number_float(v, text) : scalar(v);
+    }
+    bool string(std::string& v) { return builder ? builder->string(v) : scalar(std::move(v)); }
+    bool binary(json::binary_t& v) { return builder ? builder->binary(v) : scalar(v); }
+    bool start_object(std::size_t size) { return open(true, size); }
+    bool key(std::string& name) {
+        if (builder) return builder->key(name);
+        last_key = name;
+        return true;
+    }
+    bool end_object() { return close(true); }
+    bool start_array(std::size_t size) { return open(false, size); }
+    bool end_array() { return close(false); }
     bool parse_error(std::size_t position, const std::string& token,
                      const nlohmann::detail::exception& error) {
         // A number out of range is told where it starts; the parser stands at its end.
@@ -363,60 +589,55 @@ struct JsonBuilder {
         return false;
     }
 
-    nlohmann::detail::json_sax_dom_parser<json> dom;
-    std::optional<Fault> error;
+    // The records in the order the document's keys sort, "matches" before
+    // "rounds", numbered in that order, with the competition the file names.
+    void finish() {
+        std::uint32_t number = static_cast<std::uint32_t>(matches.size() - first);
+        for (MatchRecord& record : in_rounds) {
+            record.place.match = ++number;
+            matches.push_back(std::move(record));
+        }
+        for (std::size_t i = first; i < matches.size(); ++i) matches[i].competition = competition;
+    }
 };
 
 }  // namespace
 
 std::optional<std::string> read_openfootball(std::string_view text, const char* file,
                                              TextStore& store, std::vector<MatchRecord>& matches) {
-    json document;
-    JsonBuilder builder(document);
-    try {
-        json::sax_parse(text.begin(), text.end(), &builder);
-    } catch (const json::exception& error) {
-        // The builder reports every fault it is told of; anything else has no position.
-        return say(Text::invalid_json, {file_name(file), error_detail(error.what())});
-    }
-    if (builder.error) {
-        return say(
-            Text::invalid_json_at,
-            {file_name(file), line_and_column(text, builder.error->byte), builder.error->detail});
-    }
-
+    MatchStream stream(file, store, matches);
     const std::string where = file_name(file);
-    if (!document.is_object() || (!document.contains("matches") && !document.contains("rounds"))) {
-        return say(Text::not_openfootball, {where});
-    }
-    std::string_view competition;
-    if (const auto name = document.find("name"); name != document.end() && name->is_string()) {
-        competition = store.name(name->get_ref<const std::string&>());
-    }
-
-    std::uint32_t number = 0;
-    const auto read_list = [&](const json& list, std::string_view round_name) {
-        for (const json& match : list) {
-            matches.push_back(
-                read_match(match, {file, 0, ++number}, competition, round_name, store));
-        }
+    const auto failed = [&](std::optional<std::string> error) {
+        matches.resize(stream.first);
+        return error;
     };
-    if (const auto list = document.find("matches"); list != document.end()) {
-        if (!list->is_array()) return say(Text::matches_not_list, {where});
-        read_list(*list, {});
+    try {
+        json::sax_parse(text.begin(), text.end(), &stream);
+    } catch (const json::exception& error) {
+        // The stream reports every fault it is told of; anything else has no position.
+        return failed(say(Text::invalid_json, {where, error_detail(error.what())}));
     }
-    if (const auto rounds = document.find("rounds"); rounds != document.end()) {
-        if (!rounds->is_array()) return say(Text::rounds_not_list, {where});
-        std::size_t round_number = 0;
-        for (const json& round : *rounds) {
-            ++round_number;
-            const auto list = round.is_object() ? round.find("matches") : round.end();
-            if (!round.is_object() || list == round.end() || !list->is_array()) {
-                return say(Text::round_without_matches, {where, std::to_string(round_number)});
-            }
-            read_list(*list, text_field(round, "name"));
-        }
+    if (stream.too_deep) {
+        return failed(say(Text::nested_too_deep,
+                          {where, line_and_column(text, too_deep_at(text, deepest_nesting)),
+                           std::to_string(deepest_nesting)}));
     }
+    if (stream.error) {
+        return failed(say(Text::invalid_json_at, {where, line_and_column(text, stream.error->byte),
+                                                  stream.error->detail}));
+    }
+    if (!stream.top_is_object || !stream.has_list_key) {
+        return failed(say(Text::not_openfootball, {where}));
+    }
+    if (stream.matches_not_list) return failed(say(Text::matches_not_list, {where}));
+    if (stream.round_fault == std::numeric_limits<std::size_t>::max()) {
+        return failed(say(Text::rounds_not_list, {where}));
+    }
+    if (stream.round_fault != 0) {
+        return failed(
+            say(Text::round_without_matches, {where, std::to_string(stream.round_fault)}));
+    }
+    stream.finish();
     return std::nullopt;
 }
 

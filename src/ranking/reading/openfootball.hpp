@@ -10,6 +10,10 @@
 
 namespace napinavost::ranking {
 
+// How deep lists and objects may nest in a match file: real files nest
+// seven deep, and a deeper file is refused, naming where it goes too deep.
+constexpr std::size_t deepest_nesting = 256;
+
 // The matches of an openfootball World Cup or Euro file, in either layout
 // ("matches" at the top, or inside "rounds"). Returns an error message naming
 // the file, with line and column for a syntax error, or nothing.

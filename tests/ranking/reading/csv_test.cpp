@@ -50,7 +50,12 @@ const std::vector<CsvCase> csv_cases = {
     {"empty lines are no rows", "\n\na\n\r\n\nb\n", {{3, {"a"}}, {6, {"b"}}}},
     {"quote inside a plain field is kept", "ab\"c,d\n", {{1, {"ab\"c", "d"}}}},
     {"text after a closing quote is kept", "\"ab\"c,d\n", {{1, {"abc", "d"}}}},
-    {"lone CR stays in the field", "a\rb,c\n", {{1, {"a\rb", "c"}}}},
+    {"lone CR ends a line", "a\rb,c\n", {{1, {"a"}}, {2, {"b", "c"}}}},
+    {"CR line ends", "a,b\r1,2\r", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+    {"file ends in a bare CR", "a\npenalty,FALSE\r", {{1, {"a"}}, {2, {"penalty", "FALSE"}}}},
+    {"quoted field then a bare CR", "\"a\",\"b\"\r\"c\"", {{1, {"a", "b"}}, {2, {"c"}}}},
+    {"empty lines of every kind", "\r\r\na\r\n\r\n\rb\r", {{3, {"a"}}, {6, {"b"}}}},
+    {"quoted lone CR kept inside", "\"a\rb\",c\rd\n", {{1, {"a\rb", "c"}}, {3, {"d"}}}},
     {"unterminated quote", "a\n\"open,\nstill open\n", {{1, {"a"}}}, true, 2},
     {"nothing", "", {}},
 };
@@ -108,6 +113,42 @@ TEST(CsvStreaming, GivesTheRowsOfTheWholeTextWhereverABlockEnds) {
         EXPECT_EQ(stream.error, std::nullopt);
         ASSERT_EQ(streamed.size(), whole.size());
         EXPECT_TRUE(streamed == whole);
+    }
+}
+
+// A row longer than many blocks is parsed a few times in all, not again for
+// every block it spans: a quoted field of many megabytes, or a row of
+// millions of columns.
+TEST(CsvStreaming, ParsesALongRowAFewTimesInAll) {
+    const test_support::TestFolder folder{"napinavost-csv-test-"};
+    const std::string path = (folder.path / "long.csv").string();
+    struct LongRow {
+        std::string text;
+        std::size_t fields;
+    };
+    std::string columns;
+    for (int i = 0; i < 3'000'000; ++i) columns += "x,";
+    const LongRow long_rows[] = {
+        {"a,\"" + std::string(24'000'000, 'x') + "\",b\r\n", 3},
+        {columns + "\n", 3'000'001},
+    };
+    for (const LongRow& long_row : long_rows) {
+        const std::string text = "first\n" + long_row.text + "last\r";
+        std::ofstream(path, std::ios::binary) << text;
+        BlockReader source;
+        ASSERT_EQ(open_blocks(path, source), std::nullopt);
+        CsvStream stream = csv_stream(source, "");
+        std::vector<std::size_t> widths;
+        std::string last;
+        while (next_row(stream) == CsvStep::row) {
+            widths.push_back(stream.reader.fields.size());
+            last = stream.reader.fields[0];
+        }
+        EXPECT_EQ(stream.error, std::nullopt);
+        ASSERT_EQ(widths.size(), 3u);
+        EXPECT_EQ(widths[1], long_row.fields);
+        EXPECT_EQ(last, "last");
+        EXPECT_LT(stream.parsed, 3 * text.size());
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "ranking/files.hpp"
 #include "ranking/rating/chances.hpp"
+#include "ranking/text.hpp"
 #include "ranking_fixtures.hpp"
 
 namespace napinavost::ranking {
@@ -92,6 +93,54 @@ TEST(OpenfootballReader, AcceptsByteOrderMarkAndCarriageReturns) {
     EXPECT_EQ(matches[0].competition, "");
 }
 
+// A value nested deep where a field belongs, or a long one, makes the match
+// invalid with a short message that names the field and the value's kind.
+TEST(OpenfootballReader, DeepOrLongValuesInAFieldGiveShortFaults) {
+    const std::string deep(deepest_nesting - 6, '[');
+    const std::string closed(deepest_nesting - 6, ']');
+    const std::string long_text(2'000'000, 'x');
+    const std::string text =
+        "{\"matches\": [\n"
+        "{\"date\": \"2020-01-01\", \"team1\": \"A\", \"team2\": \"B\", \"score\": {\"ft\": " +
+        deep + closed +
+        "}},\n"
+        "{\"date\": \"2020-01-01\", \"team1\": \"C\", \"team2\": \"D\", \"score\": {\"ft\": "
+        "[1, 0]}, \"goals1\": [{\"minute\": 5, \"offset\": {\"a\": " +
+        deep + closed + "}}]},\n" +
+        "{\"date\": \"2020-01-01\", \"team1\": \"E\", \"team2\": \"F\", \"score\": {\"et\": \"" +
+        long_text + "\"}}]}";
+    const test_support::SpokenLanguage english(Language::en);
+    const auto matches = read_json(text);
+    ASSERT_EQ(matches.size(), 3u);
+    const std::string cut = "\xE2\x80\xA6";
+    EXPECT_EQ(fault_text(matches[0].fault), "score.ft: list " + deep.substr(0, 39) + cut);
+    EXPECT_EQ(fault_text(matches[1].fault),
+              "goals1.offset: object {\"a\":" + deep.substr(0, 34) + cut);
+    EXPECT_EQ(fault_text(matches[2].fault), "score.et: text \"" + long_text.substr(0, 38) + cut);
+}
+
+// Only the match at hand stands as a JSON value: a competition's or a round's
+// name that follows its matches still names them, and the records keep the
+// order and numbers of "matches" before "rounds".
+TEST(OpenfootballReader, NamesThatFollowTheMatchesStillNameThem) {
+    const auto matches = read_json(
+        "{\"rounds\": [{\"matches\": [{\"team1\": \"A\", \"team2\": \"B\"}, {\"team1\": \"C\", "
+        "\"team2\": \"D\", \"round\": \"Final\", \"group\": \"G\"}, {\"group\": \"H\"}], "
+        "\"name\": \"Matchday 1\"}],"
+        " \"matches\": [{\"team1\": \"E\", \"team2\": \"F\"}, 7], \"name\": \"Cup\"}");
+    ASSERT_EQ(matches.size(), 5u);
+    const std::vector<std::pair<std::string_view, std::uint32_t>> expected = {
+        {"", 1}, {"", 2}, {"Matchday 1", 3}, {"G, Final", 4}, {"H, Matchday 1", 5}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(matches[i].stage, expected[i].first);
+        EXPECT_EQ(matches[i].place.match, expected[i].second);
+        EXPECT_EQ(matches[i].competition, "Cup");
+    }
+    EXPECT_EQ(matches[0].team1, "E");
+    EXPECT_EQ(matches[2].team1, "A");
+}
+
 using test_support::BadFile;
 
 class OpenfootballErrors : public testing::TestWithParam<BadFile> {};
@@ -120,7 +169,41 @@ INSTANTIATE_TEST_SUITE_P(
          "bad.json: \"matches\" is not a list"},
         {"round without matches", "{\"rounds\": [{\"matches\": []}, {\"name\": \"x\"}]}",
          "bad.json: kolo 2 nema zoznam \"matches\"", "bad.json: round 2 has no \"matches\" list"},
+        {"rounds is not a list", "{\"matches\": [], \"rounds\": 1}",
+         "bad.json: \"rounds\" nie je zoznam", "bad.json: \"rounds\" is not a list"},
+        // Column 31 opens the fifth level, the score's first list; 252 more go past the limit.
+        {"nested too deep in a field",
+         "{\"matches\": [{\"score\": {\"ft\": " + std::string(100'000, '[') + "\n]}]}",
+         "bad.json:1:" + std::to_string(31 + deepest_nesting - 4) +
+             ": chybny JSON: vnorenie hlbsie ako 256",
+         "bad.json:1:" + std::to_string(31 + deepest_nesting - 4) +
+             ": invalid JSON: nested more than 256 deep"},
+        {"nested too deep outside the matches", "{\"x\": " + std::string(100'000, '['),
+         "bad.json:1:" + std::to_string(7 + deepest_nesting - 1) + ": chybny JSON: vnorenie",
+         "bad.json:1:" + std::to_string(7 + deepest_nesting - 1) + ": invalid JSON: nested"},
     }));
+
+// A message quotes at most a short, cut text of the input it names.
+TEST(OpenfootballReader, ErrorsQuoteTheInputCut) {
+    const test_support::SpokenLanguage english(Language::en);
+    std::vector<MatchRecord> matches;
+    const auto error = read_openfootball("{\"matches\": [\"" + std::string(5'000'000, 'x'),
+                                         "bad.json", kept_text(), matches);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->starts_with("bad.json:1:")) << *error;
+    EXPECT_TRUE(
+        error->ends_with("last read: '\"" + std::string(quoted_width - 2, 'x') + "\xE2\x80\xA6'"))
+        << *error;
+    EXPECT_LT(error->size(), 200u);
+    EXPECT_TRUE(matches.empty());
+    // Where the library says what it expected after the input it read.
+    const auto key_error = read_openfootball("{\"matches\": [{\"" + std::string(5'000'000, '('),
+                                             "bad.json", kept_text(), matches);
+    ASSERT_TRUE(key_error);
+    EXPECT_TRUE(key_error->ends_with(std::string(quoted_width - 2, '(') +
+                                     "\xE2\x80\xA6'; expected string literal"))
+        << *key_error;
+}
 
 }  // namespace
 }  // namespace napinavost::ranking
