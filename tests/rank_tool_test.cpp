@@ -128,7 +128,8 @@ TEST_F(RankTool, PrintsTheTableAndASummaryOfEveryMatch) {
     EXPECT_NE(run.output.find("   1  2012-10-16  Germany - Sweden"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.errors,
-              "napinavost-rank: zapasy: 32, hodnotene: 15, zlucene duplicity: 1, "
+              "napinavost-rank: zapasy: 32, hodnotene: 15, necitatelne minuty golov: 1, "
+              "zlucene duplicity: 1, "
               "vynechane: 16 (bez skore: 2, bez poradia golov: 2, goly nesedia so skore: 2, "
               "gol bez casu: 2, chybne udaje zapasu: 5, gol timu mimo zapasu: 1, "
               "nejednoznacny zapas: 2)\n");
@@ -192,6 +193,20 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
     const auto csv_text = [](const nlohmann::json& value) {
         return value.is_null() ? std::string() : value.get<std::string>();
     };
+    // JSON's true and false are CSV's yes and no.
+    const auto yes_no = [](const nlohmann::json& value) {
+        return value.is_null() ? std::string() : value.get<bool>() ? "yes" : "no";
+    };
+    // The list of minutes as CSV writes it: empty where one is unknown.
+    const auto minutes = [](const nlohmann::json& list) {
+        std::string text;
+        for (const auto& minute : list) {
+            if (minute.is_null()) return std::string();
+            text += (text.empty() ? "" : ",") +
+                    (minute.is_string() ? minute.get<std::string>() : minute.dump());
+        }
+        return text;
+    };
 
     int previous_rank = 0;
     for (const auto& match : matches) {
@@ -217,16 +232,24 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
                 EXPECT_EQ(std::stod(std::string(f[field])), match[name].get<double>());
             }
         }
-        EXPECT_EQ(f[14], match["minutes"]);
-        EXPECT_EQ(f[15], match["stage"]);
-        EXPECT_EQ(f[16], csv_text(match["extra_time"]));
+        ASSERT_TRUE(match["minutes"].is_array()) << match;
+        for (const auto& minute : match["minutes"]) {
+            EXPECT_TRUE(minute.is_number_integer() || minute.is_null() ||
+                        minute.get<std::string>().find('+') != std::string::npos)
+                << minute;
+        }
+        EXPECT_EQ(match["minutes"].size(), match["goals"].get<std::string>().size());
+        EXPECT_EQ(f[14], minutes(match["minutes"]));
+        EXPECT_TRUE(match["stage"].is_null() || !match["stage"].get<std::string>().empty());
+        EXPECT_EQ(f[15], csv_text(match["stage"]));
+        EXPECT_EQ(f[16], yes_no(match["extra_time"]));
         EXPECT_EQ(f[17], csv_text(match["shootout"]));
         std::string scorers;
         for (const auto& scorer : match["scorers"]) {
             scorers += (scorers.empty() ? "" : "; ") + csv_text(scorer);
         }
         EXPECT_EQ(f[18], scorers);
-        EXPECT_EQ(f[19], csv_text(match["neutral"]));
+        EXPECT_EQ(f[19], yes_no(match["neutral"]));
         const std::string goals = match["goals"];
         EXPECT_EQ(goals.size(),
                   match["score1"].get<std::size_t>() + match["score2"].get<std::size_t>());
@@ -258,17 +281,18 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
         const char* facts;
     } told[] = {
         {"Argentina",
-         R"j({"stage": "Final", "extra_time": "yes", "shootout": "4:2", "neutral": null,
+         R"j({"stage": "Final", "extra_time": true, "shootout": "4:2", "neutral": null,
              "scorers": ["Lionel Messi (pen.)", "Angel Di Maria", "Kylian Mbappe (pen.)",
                          "Kylian Mbappe", "Lionel Messi", "Kylian Mbappe (pen.)"]})j"},
         {"England",
-         R"j({"stage": "Group B, Matchday 2", "extra_time": "no", "shootout": null,
+         R"j({"stage": "Group B, Matchday 2", "extra_time": false, "shootout": null,
+             "minutes": [35, 43, "45+1", 62, 65, 71, 90, "90+13"],
              "neutral": null})j"},
         {"Canada",
-         R"j({"stage": "Matchday 15", "extra_time": "no", "neutral": "yes",
+         R"j({"stage": "Matchday 15", "extra_time": false, "neutral": true,
              "scorers": ["Hakim Ziyech", "Youssef En-Nesyri", "Nayef Aguerd (o.g.)"]})j"},
-        {"Germany", R"j({"stage": "", "extra_time": null, "neutral": "no"})j"},
-        {"Goalless", R"j({"stage": "", "extra_time": null, "neutral": "no", "scorers": []})j"},
+        {"Germany", R"j({"stage": null, "extra_time": null, "neutral": false})j"},
+        {"Goalless", R"j({"stage": null, "extra_time": null, "neutral": false, "scorers": []})j"},
     };
     for (const auto& [team1, facts] : told) {
         const auto match = find(team1);
@@ -288,7 +312,9 @@ TEST_F(RankTool, RanksByTheChosenMeasureAndLeavesOutMatchesWithoutMinutes) {
     const RunResult table = rank(arguments);
     ASSERT_EQ(table.status, 0) << table.errors;
     EXPECT_TRUE(table.output.starts_with("Por.  Datum       Zapas")) << table.output;
-    EXPECT_NE(table.output.find("Index     Napatie  Sutaz\n"), std::string::npos) << table.output;
+    EXPECT_NE(table.output.find("Index (poradie golov)  Napatie (v hre)  Sutaz\n"),
+              std::string::npos)
+        << table.output;
     EXPECT_NE(table.errors.find(", bez minut golov: 1, "), std::string::npos) << table.errors;
     EXPECT_TRUE(table.errors.ends_with(", poradie podla: suspense\n")) << table.errors;
 
@@ -317,7 +343,7 @@ TEST_F(RankTool, RanksByTheChosenMeasureAndLeavesOutMatchesWithoutMinutes) {
         found = true;
         EXPECT_TRUE(match["suspense"].is_null());
         EXPECT_TRUE(match["comeback"].is_null());
-        EXPECT_EQ(match["minutes"], "");
+        EXPECT_EQ(match["minutes"], nlohmann::json::parse("[null, 70]"));
         EXPECT_EQ(match["lead_changes"], 0);
     }
     EXPECT_TRUE(found);
@@ -700,8 +726,8 @@ TEST_F(AnalystView, GroupsPerTeamYearAndCompetition) {
     const RunResult table =
         rank({"--per", "team", "--min-matches", "2", goals, "--results", results});
     ASSERT_EQ(table.status, 0) << table.errors;
-    EXPECT_TRUE(
-        table.output.starts_with("Por.  Tim      Zapasy  Priemerny index  So zmenou vedenia"))
+    EXPECT_TRUE(table.output.starts_with(
+        "Por.  Tim      Zapasy  Priemerny index (poradie golov)  So zmenou vedenia"))
         << table.output;
     EXPECT_NE(table.output.find("Germany       5"), std::string::npos) << table.output;
     EXPECT_NE(table.output.find("Sweden        2"), std::string::npos) << table.output;

@@ -19,12 +19,14 @@ struct Options {
     Filters filters;
     RankKey key = RankKey::index;
     Grouping per = Grouping::none;
+    GroupOrder order = GroupOrder::key;
     std::optional<std::size_t> min_matches;  // groups smaller than this are not shown
     std::size_t top = 20;                    // 0 for all
     std::string csv;
     std::string json;
     std::string svg;
     std::string html;
+    std::string course;  // the chances minute by minute, as CSV
     bool verbose = false;
     bool help = false;
     bool version = false;

@@ -21,11 +21,14 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
     Groups result;
     result.per = per;
     result.key = ranking.summary.key;
+    result.results = per == Grouping::team && filters.head_to_head;
     // One team or competition however the sources write its case and spaces;
     // the group is named as its highest ranked match writes it.
     std::unordered_map<std::string, std::size_t> positions;
+    // The margin is team1's: -margin for team2.
     const auto add = [&](std::string_view name, const RatedMatch& rated,
-                         std::optional<std::size_t> rank_position) {
+                         std::optional<std::size_t> rank_position, int margin = 0,
+                         int shootout_margin = 0) {
         name = trimmed_name(name);
         const auto [found, added] = positions.try_emplace(ascii_folded(name), result.groups.size());
         if (added) {
@@ -37,6 +40,10 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
         ++group.matches;
         group.index_sum += rated.index;
         group.with_lead_change += rated.measures.lead_changes > 0;
+        group.wins += margin > 0;
+        group.draws += margin == 0;
+        group.losses += margin < 0;
+        group.shootouts_won += shootout_margin > 0;
         if (const auto value = key_value(rated, result.key)) {
             ++group.key_matches;
             group.key_sum += *value;
@@ -47,13 +54,18 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
     const auto add_match = [&](const RatedMatch& rated, std::optional<std::size_t> rank_position) {
         const MatchRecord& match = matches[rated.match];
         switch (per) {
-            case Grouping::team:
-                for (const std::string_view team : {match.team1, match.team2}) {
+            case Grouping::team: {
+                const int margin = match.score1 - match.score2;
+                const int shootout = match.shootout1 - match.shootout2;
+                for (const bool second : {false, true}) {
+                    const std::string_view team = second ? match.team2 : match.team1;
                     if (filters.teams.empty() || named_team(team, filters)) {
-                        add(team, rated, rank_position);
+                        add(team, rated, rank_position, second ? -margin : margin,
+                            second ? -shootout : shootout);
                     }
                 }
                 break;
+            }
             case Grouping::competition:
                 add(match.competition, rated, rank_position);
                 break;
@@ -75,6 +87,16 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
         return a.name < b.name;
     });
     return result;
+}
+
+std::string_view group_order_name(GroupOrder order) {
+    return order == GroupOrder::key ? "key" : "group";
+}
+
+void order_groups(Groups& groups, GroupOrder order) {
+    if (order == GroupOrder::key) return;
+    std::stable_sort(groups.groups.begin(), groups.groups.end(),
+                     [](const Group& a, const Group& b) { return a.name < b.name; });
 }
 
 }  // namespace napinavost::ranking
