@@ -695,6 +695,17 @@ TEST_F(AnalystView, FiltersSelectTeamsCompetitionsDatesGoalsAndOrder) {
         {{"--min-goals", "5"}, {"2021-11-11 Germany-Liechtenstein", "2023-06-01 Sweden-Germany"}},
         {{"--team", "West Germany", "--exact-only"}, {}},
         {{"--team", "West Germany"}, {"1970-06-17 Italy-West Germany"}},
+        // The finals without the qualifiers, and a trailing space that drops nothing.
+        {{"--competition", "=fifa world cup"},
+         {"1970-06-17 Italy-West Germany", "2014-07-08 Brazil-Germany"}},
+        {{"--competition", "world cup "},
+         {"1970-06-17 Italy-West Germany", "2014-07-08 Brazil-Germany",
+          "2021-11-11 Germany-Liechtenstein"}},
+        {{"--competition", "world cup", "--not-competition", "qualification"},
+         {"1970-06-17 Italy-West Germany", "2014-07-08 Brazil-Germany"}},
+        {{"--competition", "=Friendly", "--competition", "euro"},
+         {"2022-03-29 Germany-Israel", "2023-06-01 Sweden-Germany", "2024-02-29 Germany-Sweden"}},
+        {{"--by", "Surprise", "--year", "2024"}, {"2024-02-29 Germany-Sweden"}},
     };
     for (const Case& c : cases) {
         std::string call;
@@ -719,6 +730,89 @@ TEST_F(AnalystView, AMisspeltTeamIsAnsweredWithTheClosestNames) {
         "napinavost-rank: no match of a team named \"Xyzzy\", nor of a similar name\n"))
         << english.errors;
     EXPECT_EQ(english.output, "No rated match.\n");
+    // Nothing at all matched a team asked for: a script notices by the status.
+    EXPECT_EQ(english.status, 1);
+    // A team not found beside one that is leaves the run done.
+    EXPECT_EQ(slovak.status, 0);
+}
+
+// A head-to-head per team says who won, each side's row its own results.
+TEST_F(AnalystView, AHeadToHeadPerTeamSaysWhoWon) {
+    const RunResult run =
+        rank({"--lang", "en", "--team", "Germany", "--team", "Sweden", "--head-to-head", "--per",
+              "team", "--min-matches", "1", goals, "--results", results});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("Won  Drawn  Lost  Shoot-outs won"), std::string::npos) << run.output;
+    // Germany won at home, Sweden at home.
+    std::istringstream lines(run.output);
+    std::size_t teams = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Germany") == std::string::npos && line.find("Sweden") == std::string::npos)
+            continue;
+        ++teams;
+        EXPECT_NE(line.find("    1      0     1               0"), std::string::npos) << line;
+    }
+    EXPECT_EQ(teams, 2u);
+}
+
+// Years in their order when asked; by the key otherwise.
+TEST_F(AnalystView, GroupsInTheOrderAskedFor) {
+    const auto years = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(),
+                         {"--per", "year", goals, "--results", results, "--csv", "-"});
+        const RunResult run = rank(arguments);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        ranking::CsvReader reader = ranking::csv_reader(run.output);
+        std::vector<std::string> listed;
+        if (ranking::next_row(reader) != ranking::CsvStep::row) return listed;
+        while (ranking::next_row(reader) == ranking::CsvStep::row) {
+            listed.emplace_back(reader.fields[0]);
+        }
+        return listed;
+    };
+    const std::vector<std::string> in_order = {"1970", "2014", "2021", "2022", "2023", "2024"};
+    EXPECT_EQ(years({"--order", "group"}), in_order);
+    EXPECT_NE(years({}), in_order);
+    EXPECT_EQ(years({"--order", "key"}), years({}));
+}
+
+// Goal minutes that cannot be read are counted, and -v says which and where.
+TEST_F(AnalystView, UnreadableMinutesAreToldNotDropped) {
+    const std::string odd = write("odd.csv",
+                                  "date,home_team,away_team,team,scorer,minute,own_goal,penalty\n"
+                                  "2024-03-01,Chile,Peru,Chile,A,4S,FALSE,FALSE\n"
+                                  "2024-03-01,Chile,Peru,Peru,B,200,FALSE,FALSE\n"
+                                  "2024-03-02,Peru,Chile,Peru,C,10,FALSE,FALSE\n");
+    const RunResult quiet = rank({"--lang", "en", odd});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_NE(quiet.errors.find(", goal minutes unreadable: 2,"), std::string::npos)
+        << quiet.errors;
+    EXPECT_NE(quiet.output.find("Chile - Peru"), std::string::npos) << quiet.output;
+    const RunResult verbose = rank({"--lang", "en", "-v", odd});
+    EXPECT_NE(verbose.errors.find("napinavost-rank: goal minute unreadable " + odd +
+                                  ":2 (2024-03-01 Chile - Peru): minute: 4S (and 1 more)\n"),
+              std::string::npos)
+        << verbose.errors;
+}
+
+// The course of the chances, minute by minute, for every ranked match.
+TEST_F(AnalystView, TheCourseGoesToAFileOrStandardOutput) {
+    const RunResult run = rank({"--course", "-", goals, "--results", results});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ranking::CsvReader reader = ranking::csv_reader(run.output);
+    ASSERT_EQ(ranking::next_row(reader), ranking::CsvStep::row);
+    EXPECT_EQ(reader.fields[6], "minute");
+    std::map<std::string, std::size_t> minutes;
+    while (ranking::next_row(reader) == ranking::CsvStep::row) {
+        ++minutes[std::string(reader.fields[1]) + " " + std::string(reader.fields[2])];
+    }
+    // 91 rows a match of 90 minutes, 121 after extra time; the goalless
+    // matches from the results have no minutes of their goals to miss.
+    EXPECT_EQ(minutes["2024-02-29 Germany"], 91u);
+    EXPECT_EQ(minutes["1970-06-17 Italy"], 121u);
+    const std::string file = path("course.csv");
+    EXPECT_EQ(rank({"--course", file, goals, "--results", results}).status, 0);
+    EXPECT_EQ(read_file(file), run.output);
 }
 
 TEST_F(AnalystView, GroupsPerTeamYearAndCompetition) {
