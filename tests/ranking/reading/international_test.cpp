@@ -154,7 +154,7 @@ TEST(InternationalReader, UnreadableMinutesAreCountedAndKeptNotLost) {
     };
     const Case cases[] = {
         {"4S", true},  {"90'", true}, {"-5", true}, {"45.5", true}, {"200", true},  {"0", true},
-        {"131", true}, {"NA", false}, {"", false},  {"11", false},   {"130", false},
+        {"131", true}, {"NA", false}, {"", false},  {"11", false},  {"130", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minute);
