@@ -652,18 +652,28 @@ class AnalystView : public RankTool {
                         "Wolfsburg,Germany,FALSE\n");
     }
 
-    // The matches a call rates, as "date team1-team2", in rank order.
-    std::vector<std::string> rated(std::vector<std::string> arguments) {
+    // Each row of the CSV export of a call, after its header, as `line` makes it of its fields.
+    template <typename Line>
+    std::vector<std::string> exported(std::vector<std::string> arguments, Line line) {
         arguments.insert(arguments.end(), {goals, "--results", results, "--csv", "-"});
         const RunResult run = rank(arguments);
         EXPECT_EQ(run.status, 0) << run.errors;
         ranking::CsvReader reader = ranking::csv_reader(run.output);
-        std::vector<std::string> matches;
-        if (ranking::next_row(reader) != ranking::CsvStep::row) return matches;
+        std::vector<std::string> lines;
+        if (ranking::next_row(reader) != ranking::CsvStep::row) return lines;
         while (ranking::next_row(reader) == ranking::CsvStep::row) {
-            matches.push_back(std::string(reader.fields[1]) + " " + std::string(reader.fields[2]) +
-                              "-" + std::string(reader.fields[3]));
+            lines.push_back(line(reader.fields));
         }
+        return lines;
+    }
+
+    // The matches a call rates, as "date team1-team2", sorted.
+    std::vector<std::string> rated(std::vector<std::string> arguments) {
+        std::vector<std::string> matches =
+            exported(std::move(arguments), [](const std::vector<std::string_view>& fields) {
+                return std::string(fields[1]) + " " + std::string(fields[2]) + "-" +
+                       std::string(fields[3]);
+            });
         std::sort(matches.begin(), matches.end());
         return matches;
     }
@@ -758,17 +768,10 @@ TEST_F(AnalystView, AHeadToHeadPerTeamSaysWhoWon) {
 // Years in their order when asked; by the key otherwise.
 TEST_F(AnalystView, GroupsInTheOrderAskedFor) {
     const auto years = [&](std::vector<std::string> arguments) {
-        arguments.insert(arguments.end(),
-                         {"--per", "year", goals, "--results", results, "--csv", "-"});
-        const RunResult run = rank(arguments);
-        EXPECT_EQ(run.status, 0) << run.errors;
-        ranking::CsvReader reader = ranking::csv_reader(run.output);
-        std::vector<std::string> listed;
-        if (ranking::next_row(reader) != ranking::CsvStep::row) return listed;
-        while (ranking::next_row(reader) == ranking::CsvStep::row) {
-            listed.emplace_back(reader.fields[0]);
-        }
-        return listed;
+        arguments.insert(arguments.end(), {"--per", "year"});
+        return exported(std::move(arguments), [](const std::vector<std::string_view>& fields) {
+            return std::string(fields[0]);
+        });
     };
     const std::vector<std::string> in_order = {"1970", "2014", "2021", "2022", "2023", "2024"};
     EXPECT_EQ(years({"--order", "group"}), in_order);
