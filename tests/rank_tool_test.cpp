@@ -202,8 +202,8 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
         std::string text;
         for (const auto& minute : list) {
             if (minute.is_null()) return std::string();
-            text += (text.empty() ? "" : ",") +
-                    (minute.is_string() ? minute.get<std::string>() : minute.dump());
+            if (!text.empty()) text += ',';
+            text += minute.is_string() ? minute.get<std::string>() : minute.dump();
         }
         return text;
     };
