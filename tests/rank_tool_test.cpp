@@ -135,7 +135,8 @@ TEST_F(RankTool, PrintsTheTableAndASummaryOfEveryMatch) {
     EXPECT_NE(run.output.find("\n   5  2012-10-16  Germany - Sweden"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.errors,
-              "napinavost-rank: zapasy: 32, hodnotene: 15, zlucene duplicity: 1, "
+              "napinavost-rank: zapasy: 32, hodnotene: 15, necitatelne minuty golov: 1, "
+              "zlucene duplicity: 1, "
               "vynechane: 16 (bez skore: 2, bez poradia golov: 2, goly nesedia so skore: 2, "
               "gol bez casu: 2, chybne udaje zapasu: 5, gol timu mimo zapasu: 1, "
               "nejednoznacny zapas: 2)\n");
@@ -199,6 +200,20 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
     const auto csv_text = [](const nlohmann::json& value) {
         return value.is_null() ? std::string() : value.get<std::string>();
     };
+    // JSON's true and false are CSV's yes and no.
+    const auto yes_no = [](const nlohmann::json& value) {
+        return value.is_null() ? std::string() : value.get<bool>() ? "yes" : "no";
+    };
+    // The list of minutes as CSV writes it: empty where one is unknown.
+    const auto minutes = [](const nlohmann::json& list) {
+        std::string text;
+        for (const auto& minute : list) {
+            if (minute.is_null()) return std::string();
+            if (!text.empty()) text += ',';
+            text += minute.is_string() ? minute.get<std::string>() : minute.dump();
+        }
+        return text;
+    };
 
     int previous_rank = 0;
     for (const auto& match : matches) {
@@ -224,16 +239,24 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
                 EXPECT_EQ(std::stod(std::string(f[field])), match[name].get<double>());
             }
         }
-        EXPECT_EQ(f[14], match["minutes"]);
-        EXPECT_EQ(f[15], match["stage"]);
-        EXPECT_EQ(f[16], csv_text(match["extra_time"]));
+        ASSERT_TRUE(match["minutes"].is_array()) << match;
+        for (const auto& minute : match["minutes"]) {
+            EXPECT_TRUE(minute.is_number_integer() || minute.is_null() ||
+                        minute.get<std::string>().find('+') != std::string::npos)
+                << minute;
+        }
+        EXPECT_EQ(match["minutes"].size(), match["goals"].get<std::string>().size());
+        EXPECT_EQ(f[14], minutes(match["minutes"]));
+        EXPECT_TRUE(match["stage"].is_null() || !match["stage"].get<std::string>().empty());
+        EXPECT_EQ(f[15], csv_text(match["stage"]));
+        EXPECT_EQ(f[16], yes_no(match["extra_time"]));
         EXPECT_EQ(f[17], csv_text(match["shootout"]));
         std::string scorers;
         for (const auto& scorer : match["scorers"]) {
             scorers += (scorers.empty() ? "" : "; ") + csv_text(scorer);
         }
         EXPECT_EQ(f[18], scorers);
-        EXPECT_EQ(f[19], csv_text(match["neutral"]));
+        EXPECT_EQ(f[19], yes_no(match["neutral"]));
         const std::string goals = match["goals"];
         EXPECT_EQ(goals.size(),
                   match["score1"].get<std::size_t>() + match["score2"].get<std::size_t>());
@@ -265,17 +288,18 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
         const char* facts;
     } told[] = {
         {"Argentina",
-         R"j({"stage": "Final", "extra_time": "yes", "shootout": "4:2", "neutral": null,
+         R"j({"stage": "Final", "extra_time": true, "shootout": "4:2", "neutral": null,
              "scorers": ["Lionel Messi (pen.)", "Angel Di Maria", "Kylian Mbappe (pen.)",
                          "Kylian Mbappe", "Lionel Messi", "Kylian Mbappe (pen.)"]})j"},
         {"England",
-         R"j({"stage": "Group B, Matchday 2", "extra_time": "no", "shootout": null,
+         R"j({"stage": "Group B, Matchday 2", "extra_time": false, "shootout": null,
+             "minutes": [35, 43, "45+1", 62, 65, 71, 90, "90+13"],
              "neutral": null})j"},
         {"Canada",
-         R"j({"stage": "Matchday 15", "extra_time": "no", "neutral": "yes",
+         R"j({"stage": "Matchday 15", "extra_time": false, "neutral": true,
              "scorers": ["Hakim Ziyech", "Youssef En-Nesyri", "Nayef Aguerd (o.g.)"]})j"},
-        {"Germany", R"j({"stage": "", "extra_time": null, "neutral": "no"})j"},
-        {"Goalless", R"j({"stage": "", "extra_time": null, "neutral": "no", "scorers": []})j"},
+        {"Germany", R"j({"stage": null, "extra_time": null, "neutral": false})j"},
+        {"Goalless", R"j({"stage": null, "extra_time": null, "neutral": false, "scorers": []})j"},
     };
     for (const auto& [team1, facts] : told) {
         const auto match = find(team1);
@@ -295,7 +319,9 @@ TEST_F(RankTool, RanksByTheChosenMeasureAndLeavesOutMatchesWithoutMinutes) {
     const RunResult table = rank(arguments);
     ASSERT_EQ(table.status, 0) << table.errors;
     EXPECT_TRUE(table.output.starts_with("Por.  Datum       Zapas")) << table.output;
-    EXPECT_NE(table.output.find("Index     Napatie  Sutaz\n"), std::string::npos) << table.output;
+    EXPECT_NE(table.output.find("Index (poradie golov)  Napatie (v hre)  Sutaz\n"),
+              std::string::npos)
+        << table.output;
     EXPECT_NE(table.errors.find(", bez minut golov: 1, "), std::string::npos) << table.errors;
     EXPECT_TRUE(table.errors.ends_with(", poradie podla: suspense\n")) << table.errors;
 
@@ -324,7 +350,7 @@ TEST_F(RankTool, RanksByTheChosenMeasureAndLeavesOutMatchesWithoutMinutes) {
         found = true;
         EXPECT_TRUE(match["suspense"].is_null());
         EXPECT_TRUE(match["comeback"].is_null());
-        EXPECT_EQ(match["minutes"], "");
+        EXPECT_EQ(match["minutes"], nlohmann::json::parse("[null, 70]"));
         EXPECT_EQ(match["lead_changes"], 0);
     }
     EXPECT_TRUE(found);
@@ -794,18 +820,28 @@ class AnalystView : public RankTool {
                         "Wolfsburg,Germany,FALSE\n");
     }
 
-    // The matches a call rates, as "date team1-team2", in rank order.
-    std::vector<std::string> rated(std::vector<std::string> arguments) {
+    // Each row of the CSV export of a call, after its header, as `line` makes it of its fields.
+    template <typename Line>
+    std::vector<std::string> exported(std::vector<std::string> arguments, Line line) {
         arguments.insert(arguments.end(), {goals, "--results", results, "--csv", "-"});
         const RunResult run = rank(arguments);
         EXPECT_EQ(run.status, 0) << run.errors;
         ranking::CsvReader reader = ranking::csv_reader(run.output);
-        std::vector<std::string> matches;
-        if (ranking::next_row(reader) != ranking::CsvStep::row) return matches;
+        std::vector<std::string> lines;
+        if (ranking::next_row(reader) != ranking::CsvStep::row) return lines;
         while (ranking::next_row(reader) == ranking::CsvStep::row) {
-            matches.push_back(std::string(reader.fields[1]) + " " + std::string(reader.fields[2]) +
-                              "-" + std::string(reader.fields[3]));
+            lines.push_back(line(reader.fields));
         }
+        return lines;
+    }
+
+    // The matches a call rates, as "date team1-team2", sorted.
+    std::vector<std::string> rated(std::vector<std::string> arguments) {
+        std::vector<std::string> matches =
+            exported(std::move(arguments), [](const std::vector<std::string_view>& fields) {
+                return std::string(fields[1]) + " " + std::string(fields[2]) + "-" +
+                       std::string(fields[3]);
+            });
         std::sort(matches.begin(), matches.end());
         return matches;
     }
@@ -844,6 +880,17 @@ TEST_F(AnalystView, FiltersSelectTeamsCompetitionsDatesGoalsAndOrder) {
          {"1970-06-17 Italy-West Germany", "2014-07-08 Brazil-Germany",
           "2021-11-11 Germany-Liechtenstein", "2022-03-29 Germany-Israel",
           "2023-06-01 Sweden-Germany", "2024-02-29 Germany-Sweden"}},
+        // The finals without the qualifiers, and a trailing space that drops nothing.
+        {{"--competition", "=fifa world cup"},
+         {"1970-06-17 Italy-West Germany", "2014-07-08 Brazil-Germany"}},
+        {{"--competition", "world cup "},
+         {"1970-06-17 Italy-West Germany", "2014-07-08 Brazil-Germany",
+          "2021-11-11 Germany-Liechtenstein"}},
+        {{"--competition", "world cup", "--not-competition", "qualification"},
+         {"1970-06-17 Italy-West Germany", "2014-07-08 Brazil-Germany"}},
+        {{"--competition", "=Friendly", "--competition", "euro"},
+         {"2022-03-29 Germany-Israel", "2023-06-01 Sweden-Germany", "2024-02-29 Germany-Sweden"}},
+        {{"--by", "Surprise", "--year", "2024"}, {"2024-02-29 Germany-Sweden"}},
     };
     for (const Case& c : cases) {
         std::string call;
@@ -882,6 +929,82 @@ TEST_F(AnalystView, AMisspeltTeamIsAnsweredWithTheClosestNames) {
         "napinavost-rank: no match of a team named \"Xyzzy\", nor of a similar name\n"))
         << english.errors;
     EXPECT_EQ(english.output, "No rated match.\n");
+    // Nothing at all matched a team asked for: a script notices by the status.
+    EXPECT_EQ(english.status, 1);
+    // A team not found beside one that is leaves the run done.
+    EXPECT_EQ(slovak.status, 0);
+}
+
+// A head-to-head per team says who won, each side's row its own results.
+TEST_F(AnalystView, AHeadToHeadPerTeamSaysWhoWon) {
+    const RunResult run =
+        rank({"--lang", "en", "--team", "Germany", "--team", "Sweden", "--head-to-head", "--per",
+              "team", "--min-matches", "1", goals, "--results", results});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("Won  Drawn  Lost  Shoot-outs won"), std::string::npos) << run.output;
+    // Germany won at home, Sweden at home.
+    std::istringstream lines(run.output);
+    std::size_t teams = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Germany") == std::string::npos && line.find("Sweden") == std::string::npos)
+            continue;
+        ++teams;
+        EXPECT_NE(line.find("    1      0     1               0"), std::string::npos) << line;
+    }
+    EXPECT_EQ(teams, 2u);
+}
+
+// Years in their order when asked; by the key otherwise.
+TEST_F(AnalystView, GroupsInTheOrderAskedFor) {
+    const auto years = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), {"--per", "year"});
+        return exported(std::move(arguments), [](const std::vector<std::string_view>& fields) {
+            return std::string(fields[0]);
+        });
+    };
+    const std::vector<std::string> in_order = {"1970", "2014", "2021", "2022", "2023", "2024"};
+    EXPECT_EQ(years({"--order", "group"}), in_order);
+    EXPECT_NE(years({}), in_order);
+    EXPECT_EQ(years({"--order", "key"}), years({}));
+}
+
+// Goal minutes that cannot be read are counted, and -v says which and where.
+TEST_F(AnalystView, UnreadableMinutesAreToldNotDropped) {
+    const std::string odd = write("odd.csv",
+                                  "date,home_team,away_team,team,scorer,minute,own_goal,penalty\n"
+                                  "2024-03-01,Chile,Peru,Chile,A,4S,FALSE,FALSE\n"
+                                  "2024-03-01,Chile,Peru,Peru,B,200,FALSE,FALSE\n"
+                                  "2024-03-02,Peru,Chile,Peru,C,10,FALSE,FALSE\n");
+    const RunResult quiet = rank({"--lang", "en", odd});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_NE(quiet.errors.find(", goal minutes unreadable: 2,"), std::string::npos)
+        << quiet.errors;
+    EXPECT_NE(quiet.output.find("Chile - Peru"), std::string::npos) << quiet.output;
+    const RunResult verbose = rank({"--lang", "en", "-v", odd});
+    EXPECT_NE(verbose.errors.find("napinavost-rank: goal minute unreadable " + odd +
+                                  ":2 (2024-03-01 Chile - Peru): minute: 4S (and 1 more)\n"),
+              std::string::npos)
+        << verbose.errors;
+}
+
+// The course of the chances, minute by minute, for every ranked match.
+TEST_F(AnalystView, TheCourseGoesToAFileOrStandardOutput) {
+    const RunResult run = rank({"--course", "-", goals, "--results", results});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ranking::CsvReader reader = ranking::csv_reader(run.output);
+    ASSERT_EQ(ranking::next_row(reader), ranking::CsvStep::row);
+    EXPECT_EQ(reader.fields[6], "minute");
+    std::map<std::string, std::size_t> minutes;
+    while (ranking::next_row(reader) == ranking::CsvStep::row) {
+        ++minutes[std::string(reader.fields[1]) + " " + std::string(reader.fields[2])];
+    }
+    // 91 rows a match of 90 minutes, 121 after extra time; the goalless
+    // matches from the results have no minutes of their goals to miss.
+    EXPECT_EQ(minutes["2024-02-29 Germany"], 91u);
+    EXPECT_EQ(minutes["1970-06-17 Italy"], 121u);
+    const std::string file = path("course.csv");
+    EXPECT_EQ(rank({"--course", file, goals, "--results", results}).status, 0);
+    EXPECT_EQ(read_file(file), run.output);
 }
 
 TEST_F(AnalystView, GroupsPerTeamYearAndCompetition) {
@@ -890,8 +1013,8 @@ TEST_F(AnalystView, GroupsPerTeamYearAndCompetition) {
         rank({"--per", "team", "--min-matches", "2", goals, "--results", results});
     ASSERT_EQ(table.status, 0) << table.errors;
     EXPECT_TRUE(
-        table.output.starts_with("Por.  Tim      Zapasy  Kluc z  Pokrytie  Priemerny index  "
-                                 "So zmenou vedenia"))
+        table.output.starts_with("Por.  Tim      Zapasy  Kluc z  Pokrytie  "
+                                 "Priemerny index (poradie golov)  So zmenou vedenia"))
         << table.output;
     EXPECT_NE(table.output.find("Germany       6       6     100 %"), std::string::npos)
         << table.output;

@@ -183,9 +183,17 @@ TEST_F(ReportInBrowser, ClickingAHeaderSortsTheRowsByItsColumn) {
     };
     // The rank's order is the page's own, so that the first click on it turns it round.
     const std::vector<Step> steps = {
-        {"Por.", false},    {"Por.", true},    {"Datum", true},        {"Datum", false},
-        {"Napatie", false}, {"Napatie", true}, {"Sutaz a kolo", true}, {"Sutaz a kolo", false},
-        {"Skore", false},   {"Zapas", true},   {"Zapas", false},
+        {"Por.", false},
+        {"Por.", true},
+        {"Datum", true},
+        {"Datum", false},
+        {"Napatie (v hre)", false},
+        {"Napatie (v hre)", true},
+        {"Sutaz a kolo", true},
+        {"Sutaz a kolo", false},
+        {"Skore", false},
+        {"Zapas", true},
+        {"Zapas", false},
     };
     std::string clicks;
     for (const Step& step : steps) clicks += "\"" + step.header + "\",";

@@ -51,6 +51,7 @@ constexpr std::string_view fault_field_names[] = {
     "goals2.owngoal",
     "goals2.minute",
     "goals2.offset",
+    "minute",
 };
 static_assert(std::size(fault_field_names) == fault_field_count);
 
@@ -186,6 +187,15 @@ void note_invalid(MatchRecord& match, TextStore& text, FaultField field, Found f
     const std::string_view kept = text.name(quoted_start(value));
     match.fault = {kept.empty() ? "" : kept.data(), static_cast<std::uint32_t>(kept.size()), field,
                    found, kind};
+}
+
+void note_unreadable_minute(MatchRecord& match, TextStore& text, FaultField field,
+                            std::string_view value) {
+    if (match.unreadable_minutes < UINT16_MAX) ++match.unreadable_minutes;
+    if (match.unreadable_minute.found != Found::nothing) return;
+    const std::string_view kept = text.name(value);
+    match.unreadable_minute = {kept.empty() ? "" : kept.data(),
+                               static_cast<std::uint32_t>(kept.size()), field, Found::value};
 }
 
 bool is_date(std::string_view text) {

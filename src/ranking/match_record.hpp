@@ -31,6 +31,8 @@ std::string minute_text(const Goal& goal);
 void append_minute(std::string& out, const Goal& goal);
 // Whether a minute and its added time fit a goal's fields.
 bool fits_goal_time(std::int64_t minute, std::int64_t added);
+// Whether a minute, without added time, can be a goal's in a match: 1 to 130.
+constexpr bool playable_minute(std::int64_t minute) { return minute >= 1 && minute <= 130; }
 
 // Why a match could not be rated. The order is the order of precedence when a
 // match has several faults.
@@ -104,8 +106,9 @@ enum class FaultField : std::uint8_t {
     goals2_owngoal,
     goals2_minute,
     goals2_offset,
+    minute,  // the goal rows' minute column
 };
-constexpr std::size_t fault_field_count = 23;
+constexpr std::size_t fault_field_count = 24;
 
 // The kind of a value the data holds where another kind belongs.
 enum class ValueKind : std::uint8_t { null, boolean, text, list, object, number };
@@ -161,6 +164,7 @@ struct MatchRecord {
     std::string_view competition;
     std::string_view stage;   // the round, after its group where given: "Group B, Matchday 2"
     Fault fault;              // for invalid match data: the field and what it held
+    Fault unreadable_minute;  // the first goal minute that could not be read
     std::vector<Goal> goals;  // in the order they fell
     std::int32_t score1 = 0;
     std::int32_t score2 = 0;
@@ -170,8 +174,9 @@ struct MatchRecord {
     // Among records of one match read more than once: the one that stands.
     // A record that agrees with it is merged into it and neither rated nor skipped.
     std::uint32_t same_as = no_match;
-    std::uint16_t input = 0;  // which input it was read from, in the order given
-    bool uncertain = false;   // the data cannot tell the order of some goals
+    std::uint16_t input = 0;               // which input it was read from, in the order given
+    std::uint16_t unreadable_minutes = 0;  // goal minutes the data gives and no one can read
+    bool uncertain = false;                // the data cannot tell the order of some goals
     bool merged = false;
     Told extra_time = Told::unknown;  // whether the score says extra time was played
     Told neutral = Told::unknown;     // whether it was played on neutral ground
@@ -203,6 +208,11 @@ void note_fault(MatchRecord& match, SkipReason reason);
 // kind of value; the first such fault stays.
 void note_invalid(MatchRecord& match, TextStore& text, FaultField field, Found found,
                   std::string_view value = {}, ValueKind kind = ValueKind::null);
+
+// A goal minute the data gives that cannot be read: counted, the first one kept
+// to be told; the match is not made invalid by it.
+void note_unreadable_minute(MatchRecord& match, TextStore& text, FaultField field,
+                            std::string_view value);
 
 // Whether the text is a real calendar date of the form YYYY-MM-DD.
 bool is_date(std::string_view text);

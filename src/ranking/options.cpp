@@ -14,6 +14,8 @@ namespace {
 using Setter = std::optional<std::string> (*)(Options&, const std::string&);
 
 constexpr Text flag = Text::count;
+// The help of an option that shares the line of the option before it.
+constexpr Text same_line = Text::count;
 
 // One option: its names, the name of its value (`flag` for none), its line
 // of help, and what it sets. Parsed by hand: the library at hand spoke its
@@ -86,7 +88,7 @@ std::optional<std::string> set_choice(Choice& field, const Choice (&choices)[cou
                                       std::string_view (*name_of)(Choice), Text error,
                                       const std::string& value) {
     for (const Choice choice : choices) {
-        if (value == name_of(choice)) {
+        if (same_ignoring_ascii_case(value, name_of(choice))) {
             field = choice;
             return std::nullopt;
         }
@@ -122,14 +124,19 @@ constexpr OptionDeclaration option_declarations[] = {
      }},
     {"", "--competition", Text::value_text, Text::help_competition,
      [](Options& o, const std::string& v) -> std::optional<std::string> {
-         o.filters.competition = v;
+         o.filters.competitions.push_back(v);
+         return std::nullopt;
+     }},
+    {"", "--not-competition", Text::value_text, Text::help_not_competition,
+     [](Options& o, const std::string& v) -> std::optional<std::string> {
+         o.filters.not_competitions.push_back(v);
          return std::nullopt;
      }},
     {"", "--from", Text::value_date, Text::help_from,
      [](Options& o, const std::string& v) {
          return set_bound(o.filters.from, "--from", v, false);
      }},
-    {"", "--to", Text::value_date, Text::help_to,
+    {"", "--to", Text::value_date, same_line,
      [](Options& o, const std::string& v) { return set_bound(o.filters.to, "--to", v, true); }},
     {"", "--year", Text::value_year, Text::help_year,
      [](Options& o, const std::string& v) -> std::optional<std::string> {
@@ -160,6 +167,10 @@ constexpr OptionDeclaration option_declarations[] = {
      [](Options& o, const std::string& v) {
          return set_choice(o.per, groupings, grouping_name, Text::bad_group, v);
      }},
+    {"", "--order", Text::value_order, Text::help_order,
+     [](Options& o, const std::string& v) {
+         return set_choice(o.order, group_orders, group_order_name, Text::bad_order, v);
+     }},
     {"", "--min-matches", Text::value_count, Text::help_min_matches,
      [](Options& o, const std::string& v) {
          return set_count(o.min_matches.emplace(), "--min-matches", v);
@@ -182,6 +193,7 @@ constexpr OptionDeclaration option_declarations[] = {
          return std::nullopt;
      }},
     {"", "--html", Text::value_file, Text::help_html, set_text<&Options::html>},
+    {"", "--course", Text::value_file, Text::help_course, set_text<&Options::course>},
     // The language is taken before the rest is read (language_option); here it is only checked.
     {"", "--lang", Text::value_language, Text::help_lang,
      [](Options&, const std::string& v) -> std::optional<std::string> {
@@ -190,8 +202,14 @@ constexpr OptionDeclaration option_declarations[] = {
      }},
     {"-v", "--verbose", flag, Text::help_verbose, set_flag<&Options::verbose>},
     {"-h", "--help", flag, Text::help_help, set_flag<&Options::help>},
-    {"", "--version", flag, Text::help_version, set_flag<&Options::version>},
+    {"", "--version", flag, same_line, set_flag<&Options::version>},
 };
+
+// Teams and competitions are many; any other value given twice is a mistake, not a choice.
+bool repeatable(const OptionDeclaration& option) {
+    return option.long_name == "--team" || option.long_name == "--competition" ||
+           option.long_name == "--not-competition";
+}
 
 const OptionDeclaration* find_option(std::string_view name) {
     for (const OptionDeclaration& option : option_declarations) {
@@ -274,15 +292,22 @@ std::optional<std::string> min_matches_with_groups(const Call& call) {
 
 std::optional<std::string> groups_without_pictures(const Call& call) {
     const Options& options = call.options;
-    if (options.per == Grouping::none) return std::nullopt;
+    if (options.per == Grouping::none) {
+        if (call.was_given("--order")) return say(Text::order_without_per);
+        return std::nullopt;
+    }
     if (!options.svg.empty()) return say(Text::per_without_pictures, {"--svg"});
     if (!options.html.empty()) return say(Text::per_without_pictures, {"--html"});
+    if (!options.course.empty()) return say(Text::per_without_pictures, {"--course"});
     return std::nullopt;
 }
 
 // The files written of a single text, by their options.
-std::array<std::pair<const char*, const std::string*>, 3> text_outputs(const Options& options) {
-    return {{{"--csv", &options.csv}, {"--json", &options.json}, {"--html", &options.html}}};
+std::array<std::pair<const char*, const std::string*>, 4> text_outputs(const Options& options) {
+    return {{{"--csv", &options.csv},
+             {"--json", &options.json},
+             {"--html", &options.html},
+             {"--course", &options.course}}};
 }
 
 std::optional<std::string> outputs_apart(const Call& call) {
@@ -371,9 +396,8 @@ std::optional<std::string> parse_options(std::span<const char* const> arguments,
         if (takes_value && value.empty()) {
             return say(Text::option_empty_value, {name, phrase(option->value)});
         }
-        // Teams are many; any other value given twice is a mistake, not a choice.
         const bool repeated = std::find(given.begin(), given.end(), option) != given.end();
-        if (repeated && takes_value && option->long_name != "--team") {
+        if (repeated && takes_value && !repeatable(*option)) {
             return say(Text::option_repeated, {option->long_name});
         }
         given.push_back(option);
@@ -406,20 +430,26 @@ std::string help_text() {
         if (option.value != flag) text += " " + std::string(phrase(option.value));
         return text;
     };
+    // Each line: its options' names and their help.
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const OptionDeclaration& option : option_declarations) {
+        if (option.help == same_line) {
+            lines.back().first += ", " + names(option);
+            continue;
+        }
+        // The keys are listed as their table names them.
+        lines.emplace_back(names(option), option.help == Text::help_by
+                                              ? say(Text::help_by, {key_list(", ")})
+                                              : std::string(phrase(option.help)));
+    }
     std::size_t width = 0;
-    for (const OptionDeclaration& option : option_declarations)
-        width = std::max(width, names(option).size());
+    for (const auto& line : lines) width = std::max(width, line.first.size());
     std::string text(phrase(Text::usage_line));
     text += phrase(Text::help_intro);
     text += phrase(Text::help_options);
-    for (const OptionDeclaration& option : option_declarations) {
-        const std::string left = names(option);
-        // The keys are listed as their table names them.
-        const std::string help = option.help == Text::help_by ? say(Text::help_by, {key_list(", ")})
-                                                              : std::string(phrase(option.help));
+    for (const auto& [left, help] : lines) {
         text += "  " + left + std::string(width - left.size() + 2, ' ') + help + "\n";
     }
-    text += "\n";
     text += phrase(Text::help_outro);
     return text;
 }

@@ -19,6 +19,7 @@ struct Options {
     Filters filters;
     RankKey key = RankKey::index;
     Grouping per = Grouping::none;
+    GroupOrder order = GroupOrder::key;
     std::optional<std::size_t> min_matches;  // groups smaller than this are not shown
     // Groups with the goal order known for less of their matches with goals are not shown, in
     // percent.
@@ -29,6 +30,7 @@ struct Options {
     std::string json;
     std::string svg;
     std::string html;
+    std::string course;  // the chances minute by minute, as CSV
     bool verbose = false;
     bool help = false;
     bool version = false;

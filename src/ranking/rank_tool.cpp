@@ -75,6 +75,8 @@ void write_for_programs(const Options& options, const Ranking& ranking,
     }
     writer.pieces(options.csv, [&](const TextSink& put) { write_csv(ranking, matches, put); });
     writer.pieces(options.json, [&](const TextSink& put) { write_json(ranking, matches, put); });
+    writer.pieces(options.course,
+                  [&](const TextSink& put) { write_course_csv(ranking, matches, put); });
 }
 
 // Output for people: the report, the pictures, the table, the skipped matches and the summary.
@@ -93,7 +95,7 @@ void write_for_people(const Options& options, const Ranking& ranking,
         return report_html(ranking, matches, {files, options.filters, options.top});
     });
     // An export to standard output takes the table's place there.
-    if (options.csv != "-" && options.json != "-" && options.html != "-") {
+    if (options.csv != "-" && options.json != "-" && options.html != "-" && options.course != "-") {
         writer.file("-", [&] {
             if (!groups) return ranking_table(ranking, matches, options.top);
             return group_table(*groups, ranking, matches, options.top,
@@ -147,18 +149,22 @@ int run_rank(int argc, const char* const* argv) {
             print_error(*error);
             return exit_file_error;
         }
-        for (const std::string& line : unknown_team_lines(matches, options.filters, names)) {
-            print_error(line);
-        }
+        const std::vector<std::string> unknown_teams =
+            unknown_team_lines(matches, options.filters, names);
+        for (const std::string& line : unknown_teams) print_error(line);
         const Filters filters = with_team_names(options.filters, names);
         const Ranking ranking = rank_matches(matches, filters, options.key);
         std::optional<Groups> groups;
         if (options.per != Grouping::none) {
             groups = group_matches(ranking, matches, options.per, filters);
+            order_groups(*groups, options.order);
         }
         Writer writer;
         write_for_programs(options, ranking, matches, groups, writer);
         write_for_people(options, ranking, matches, groups, writer);
+        // A mistyped team that leaves nothing to rank fails the run, so that a script notices.
+        const bool none_taken = ranking.summary.outside_filters == ranking.summary.read;
+        if (!unknown_teams.empty() && none_taken) return exit_file_error;
         return writer.status;
     } catch (const std::bad_alloc&) {
         print_error(std::string(phrase(Text::out_of_memory)));

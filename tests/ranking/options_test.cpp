@@ -102,6 +102,15 @@ TEST_F(OptionsTest, EveryWrongCallIsNamedByTheFirstRuleItBreaks) {
         {{file, "--json", file}, "--json by prepisal vstupny subor " + file},
         {{"--by", "drama", file},
          "--by: cakam index, suspense, surprise alebo comeback, nie drama"},
+        {{"--order", "name", "--per", "year", file}, "--order: cakam key alebo group, nie name"},
+        {{"--order", "group", file}, "--order urcuje poradie skupin z --per"},
+        {{"--per", "team", "--course", path("c.csv"), file},
+         "--per dava skupiny, nie zapasy: --course kresli zapasy"},
+        {{"--course", "-", "--csv", "-", file},
+         "--csv a --course nemozu ist oba na standardny vystup"},
+        {{"--course", file, file}, "--course by prepisal vstupny subor " + file},
+        {{"--order", "key", "--order", "group", "--per", "year", file},
+         "--order: volba je zadana viackrat"},
         // Where a call breaks several rules, the first in their order speaks.
         {{"--year", "2024", "--from", "2025"}, "chyba SUBOR so zapasmi"},
         {{"--year", "2024", "--from", "2025", file}, "--year a --from sa nedaju zadat spolu"},
@@ -193,6 +202,24 @@ TEST_F(OptionsTest, AnUnknownOptionIsAnsweredWithTheClosestOneInEitherLanguage) 
             EXPECT_EQ(parse({c.given, "--top", "1", file}).error, message);
         }
     }
+}
+
+// Competitions are many, like teams; keys, groups and orders as people type them.
+TEST_F(OptionsTest, CompetitionsRepeatAndChoicesIgnoreCase) {
+    const Parsed parsed =
+        parse({"--competition", "=FIFA World Cup", "--competition=Euro", "--not-competition",
+               "qualification", "--not-competition", "Friendly", "--by", "Surprise", "--per",
+               "YEAR", "--order", "Group", "m.json"});
+    ASSERT_EQ(parsed.error, std::nullopt) << *parsed.error;
+    const Options& options = parsed.options;
+    EXPECT_EQ(options.filters.competitions, (std::vector<std::string>{"=FIFA World Cup", "Euro"}));
+    EXPECT_EQ(options.filters.not_competitions,
+              (std::vector<std::string>{"qualification", "Friendly"}));
+    EXPECT_EQ(options.key, RankKey::surprise);
+    EXPECT_EQ(options.per, Grouping::year);
+    EXPECT_EQ(options.order, GroupOrder::group);
+    EXPECT_EQ(parse({"--course", "c.csv", "m.json"}).options.course, "c.csv");
+    EXPECT_EQ(parse({"m.json"}).options.order, GroupOrder::key);
 }
 
 TEST_F(OptionsTest, ValuesAreReadInEitherFormAndDatesCoverTheirWholeSpan) {

@@ -44,6 +44,7 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
     Groups result;
     result.per = per;
     result.key = ranking.summary.key;
+    result.results = per == Grouping::team && filters.head_to_head;
     // One team or competition however the sources write its case and spaces;
     // the group is named as its highest ranked match writes it.
     std::unordered_map<std::string, std::size_t> positions;
@@ -57,26 +58,33 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
         }
         return result.groups[found->second];
     };
-    // Each group of a match, by the name it goes under.
+    // Each group of a match, by the name it goes under, with the margin and
+    // the shoot-out's margin for a team's group (team1's, turned for team2).
     const auto each_group = [&](const MatchRecord& match, auto action) {
         switch (per) {
-            case Grouping::team:
+            case Grouping::team: {
+                const int margin = match.score1 - match.score2;
+                const int shootout = match.shootout1 - match.shootout2;
                 for (const bool second : {false, true}) {
                     const std::string_view team = team_of(match, second);
-                    if (filters.teams.empty() || named_team(team, filters)) action(team);
+                    if (filters.teams.empty() || named_team(team, filters)) {
+                        action(team, second ? -margin : margin, second ? -shootout : shootout);
+                    }
                 }
                 break;
+            }
             case Grouping::competition:
-                action(match.competition);
+                action(match.competition, 0, 0);
                 break;
             case Grouping::none:
             case Grouping::year:
-                action(match.date.substr(0, 4));
+                action(match.date.substr(0, 4), 0, 0);
                 break;
         }
     };
     const auto add = [&](std::string_view name, const RatedMatch& rated,
-                         std::optional<std::size_t> rank_position) {
+                         std::optional<std::size_t> rank_position, int margin,
+                         int shootout_margin) {
         Group& group = group_named(name);
         const MatchRecord& match = matches[rated.match];
         ++group.matches;
@@ -86,6 +94,10 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
         }
         group.index_sum += rated.index;
         group.with_lead_change += rated.measures.lead_changes > 0;
+        group.wins += margin > 0;
+        group.draws += margin == 0;
+        group.losses += margin < 0;
+        group.shootouts_won += shootout_margin > 0;
         if (const auto value = key_value(rated, result.key)) {
             ++group.key_matches;
             group.key_sum += *value;
@@ -94,8 +106,9 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
         if (rank_position && !group.top) group.top = rank_position;
     };
     const auto add_match = [&](const RatedMatch& rated, std::optional<std::size_t> rank_position) {
-        each_group(matches[rated.match],
-                   [&](std::string_view name) { add(name, rated, rank_position); });
+        each_group(matches[rated.match], [&](std::string_view name, int margin, int shootout) {
+            add(name, rated, rank_position, margin, shootout);
+        });
     };
     for (std::size_t i = 0; i < ranking.rated.size(); ++i) add_match(ranking.rated[i], i);
     for (const RatedMatch& rated : ranking.without_key) add_match(rated, std::nullopt);
@@ -104,7 +117,8 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
     for (const std::size_t i : ranking.skipped) {
         const MatchRecord& match = matches[i];
         if (!scored_without_goal_order(match, i)) continue;
-        each_group(match, [&](std::string_view name) { ++group_named(name).scoring_matches; });
+        each_group(match,
+                   [&](std::string_view name, int, int) { ++group_named(name).scoring_matches; });
     }
     std::erase_if(result.groups, [](const Group& group) { return group.matches == 0; });
 
@@ -117,6 +131,16 @@ Groups group_matches(const Ranking& ranking, const std::vector<MatchRecord>& mat
         return a.name < b.name;
     });
     return result;
+}
+
+std::string_view group_order_name(GroupOrder order) {
+    return order == GroupOrder::key ? "key" : "group";
+}
+
+void order_groups(Groups& groups, GroupOrder order) {
+    if (order == GroupOrder::key) return;
+    std::stable_sort(groups.groups.begin(), groups.groups.end(),
+                     [](const Group& a, const Group& b) { return a.name < b.name; });
 }
 
 }  // namespace napinavost::ranking

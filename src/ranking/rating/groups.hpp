@@ -21,6 +21,12 @@ constexpr std::size_t grouping_count = static_cast<std::size_t>(Grouping::year) 
 // "team", "competition" or "year", as the command line and the exports name it.
 std::string_view grouping_name(Grouping grouping);
 
+// How the groups stand: by the key, best first, or by their names (years in their order).
+enum class GroupOrder : std::uint8_t { key, group };
+constexpr GroupOrder group_orders[] = {GroupOrder::key, GroupOrder::group};
+// "key" or "group", as the command line names it.
+std::string_view group_order_name(GroupOrder order);
+
 // The rated matches of one team, competition or year.
 struct Group {
     std::string name;  // empty for matches without a competition
@@ -34,6 +40,12 @@ struct Group {
     // score with goals on one side only.
     std::size_t scoring_matches = 0;
     std::size_t goal_order_known = 0;
+    // A team's results in its matches, after extra time; a shoot-out is a draw,
+    // its winner counted apart.
+    std::size_t wins = 0;
+    std::size_t draws = 0;
+    std::size_t losses = 0;
+    std::size_t shootouts_won = 0;
     // The group's most suspenseful match by the key: a position in the ranking.
     std::optional<std::size_t> top;
 
@@ -53,6 +65,7 @@ struct Group {
 struct Groups {
     Grouping per = Grouping::team;
     RankKey key = RankKey::index;
+    bool results = false;       // teams' wins, draws and losses against each other: a head-to-head
     std::vector<Group> groups;  // by the mean of the key, highest first; groups without it last
 };
 
@@ -82,5 +95,8 @@ inline bool covered_group(const Group& group, const GroupLimits& limits) {
 inline bool shown_group(const Group& group, const GroupLimits& limits) {
     return large_group(group, limits) && covered_group(group, limits);
 }
+
+// The groups in the order asked for.
+void order_groups(Groups& groups, GroupOrder order);
 
 }  // namespace napinavost::ranking

@@ -15,16 +15,40 @@ bool named_team(std::string_view team, const Filters& filters) {
     });
 }
 
+namespace {
+
+// "=NAME" is the whole name, any other text a part of it.
+bool names_competition(std::string_view competition, std::string_view wanted) {
+    competition = trimmed_name(competition);
+    wanted = trimmed_name(wanted);
+    if (wanted.starts_with('=')) {
+        return same_ignoring_ascii_case(competition, trimmed_name(wanted.substr(1)));
+    }
+    return contains_ignoring_ascii_case(competition, wanted);
+}
+
+}  // namespace
+
+bool chosen_competition(std::string_view competition, const Filters& filters) {
+    const auto named = [&](const std::string& wanted) {
+        return names_competition(competition, wanted);
+    };
+    const bool taken = filters.competitions.empty() ||
+                       std::any_of(filters.competitions.begin(), filters.competitions.end(), named);
+    return taken &&
+           std::none_of(filters.not_competitions.begin(), filters.not_competitions.end(),
+                        [&](const std::string& part) {
+                            return contains_ignoring_ascii_case(competition, trimmed_name(part));
+                        });
+}
+
 bool passes(const MatchRecord& match, const Filters& filters) {
     if (!filters.teams.empty()) {
         const bool first = named_team(team_of(match, false), filters);
         const bool second = named_team(team_of(match, true), filters);
         if (filters.head_to_head ? !(first && second) : !(first || second)) return false;
     }
-    if (!filters.competition.empty() &&
-        !contains_ignoring_ascii_case(match.competition, filters.competition)) {
-        return false;
-    }
+    if (!chosen_competition(match.competition, filters)) return false;
     if (!filters.from.empty() && (!is_date(match.date) || match.date < filters.from)) return false;
     if (!filters.to.empty() && (!is_date(match.date) || match.date > filters.to)) return false;
     if (!match.skipped) {
@@ -77,7 +101,7 @@ std::string_view key_label(RankKey key) { return phrase(key_row(key).label); }
 
 std::optional<RankKey> key_named(std::string_view name) {
     for (const KeyRow& row : key_rows) {
-        if (row.name == name) return row.key;
+        if (same_ignoring_ascii_case(row.name, name)) return row.key;
     }
     return std::nullopt;
 }
@@ -99,16 +123,17 @@ namespace {
 std::vector<bool> passing(const std::vector<MatchRecord>& matches, const Filters& filters) {
     const auto stands = [&](std::size_t i) { return matches[i].merged ? matches[i].same_as : i; };
     std::vector<bool> named(matches.size(), true);
-    if (!filters.competition.empty()) {
+    if (!filters.competitions.empty() || !filters.not_competitions.empty()) {
         for (std::size_t i = 0; i < matches.size(); ++i) {
-            named[i] = contains_ignoring_ascii_case(matches[i].competition, filters.competition);
+            named[i] = chosen_competition(matches[i].competition, filters);
         }
         for (std::size_t i = 0; i < matches.size(); ++i) {
             if (matches[i].merged && named[i]) named[stands(i)] = true;
         }
     }
     Filters without_competition = filters;
-    without_competition.competition.clear();
+    without_competition.competitions.clear();
+    without_competition.not_competitions.clear();
     std::vector<bool> result(matches.size());
     for (std::size_t i = 0; i < matches.size(); ++i) {
         if (matches[i].merged) continue;
@@ -134,12 +159,20 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
         const MatchRecord& match = matches[i];
         if (!selected[i]) {
             ++ranking.summary.outside_filters;
-        } else if (match.merged) {
+            continue;
+        }
+        if (match.merged) {
             ++ranking.summary.duplicates;
             ranking.summary.turned_round += merged_turned_round(matches, i);
             ranking.summary.other_names += merged_under_other_names(matches, i);
             ranking.merged.push_back(i);
-        } else if (match.skipped) {
+            continue;
+        }
+        if (match.unreadable_minutes > 0) {
+            ranking.summary.unreadable_minutes += match.unreadable_minutes;
+            ranking.unreadable.push_back(i);
+        }
+        if (match.skipped) {
             ++ranking.summary.skipped[static_cast<std::size_t>(*match.skipped)];
             ranking.skipped.push_back(i);
         } else {

@@ -21,9 +21,12 @@ namespace napinavost::ranking {
 struct Filters {
     std::vector<std::string> teams;  // exact names with ASCII case ignored: one of them played
     bool head_to_head = false;       // both teams are among `teams`
-    std::string competition;         // contained in the competition, ASCII case ignored
-    std::string from;                // a calendar date YYYY-MM-DD, inclusive
-    std::string to;                  // a calendar date YYYY-MM-DD, inclusive
+    // Any of them names the competition: contained in it, or "=NAME" the
+    // whole name; ASCII case and the spaces around them ignored.
+    std::vector<std::string> competitions;
+    std::vector<std::string> not_competitions;  // contained in none of these
+    std::string from;                           // a calendar date YYYY-MM-DD, inclusive
+    std::string to;                             // a calendar date YYYY-MM-DD, inclusive
     // These two judge the goals of matches that can be rated; a skipped
     // match stays counted as skipped.
     std::size_t min_goals = 0;
@@ -34,6 +37,8 @@ bool passes(const MatchRecord& match, const Filters& filters);
 
 // The filters with each team by the name the table gives it, whatever its dates.
 Filters with_team_names(Filters filters, const TeamNames& names);
+// Whether the filters' competitions take a match of this competition.
+bool chosen_competition(std::string_view competition, const Filters& filters);
 
 // Whether one of the filter's teams is this team.
 bool named_team(std::string_view team, const Filters& filters);
@@ -73,17 +78,18 @@ struct KeyRow {
     std::string_view name;  // on the command line and in exports: a column of its own
     Text label;             // the key as a column of the table and of the report
     Text mean_label;        // a group's mean of the key
+    Text top_label;         // a group's best match by the key
     std::optional<float> (*value)(const RatedMatch& rated);  // nothing where a match lacks it
 };
 
 constexpr KeyRow key_rows[] = {
-    {RankKey::index, "index", Text::key_index, Text::mean_index,
+    {RankKey::index, "index", Text::key_index, Text::mean_index, Text::top_index,
      [](const RatedMatch& rated) -> std::optional<float> { return rated.index; }},
-    {RankKey::suspense, "suspense", Text::key_suspense, Text::mean_suspense,
+    {RankKey::suspense, "suspense", Text::key_suspense, Text::mean_suspense, Text::top_suspense,
      [](const RatedMatch& rated) { return known_measure(rated, &Measures::suspense); }},
-    {RankKey::surprise, "surprise", Text::key_surprise, Text::mean_surprise,
+    {RankKey::surprise, "surprise", Text::key_surprise, Text::mean_surprise, Text::top_surprise,
      [](const RatedMatch& rated) { return known_measure(rated, &Measures::surprise); }},
-    {RankKey::comeback, "comeback", Text::key_comeback, Text::mean_comeback,
+    {RankKey::comeback, "comeback", Text::key_comeback, Text::mean_comeback, Text::top_comeback,
      [](const RatedMatch& rated) { return known_measure(rated, &Measures::comeback); }},
 };
 static_assert(std::size(key_rows) == static_cast<std::size_t>(RankKey::count),
@@ -134,8 +140,9 @@ struct Summary {
     std::size_t without_minutes = 0;
     std::array<std::size_t, skip_reason_count> skipped{};
     std::size_t duplicates = 0;
-    std::size_t turned_round = 0;  // duplicates written from the other side
-    std::size_t other_names = 0;   // duplicates that write a team by another name
+    std::size_t turned_round = 0;        // duplicates written from the other side
+    std::size_t other_names = 0;         // duplicates that write a team by another name
+    std::size_t unreadable_minutes = 0;  // goal minutes given that could not be read
 
     std::size_t skipped_total() const;
 };
@@ -145,6 +152,7 @@ struct Ranking {
     std::vector<RatedMatch> without_key;  // rated, but without the measure ranked by
     std::vector<std::size_t> skipped;     // positions of the skipped matches, in reading order
     std::vector<std::size_t> merged;      // positions of the merged duplicates, in reading order
+    std::vector<std::size_t> unreadable;  // positions of matches with unreadable minutes
     Summary summary;
 };
 

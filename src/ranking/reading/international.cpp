@@ -186,7 +186,10 @@ std::optional<std::string> read_goalscorers(CsvStream& rows, const char* file, T
 
             // The rows give the order; the minutes only say how sure it is.
             std::optional<int> minute = whole_number(row[5]);
-            if (minute && !fits_goal_time(*minute, 0)) minute.reset();
+            if (minute && !playable_minute(*minute)) minute.reset();
+            if (!minute && !row[5].empty() && row[5] != "NA") {
+                note_unreadable_minute(match, text, FaultField::minute, row[5]);
+            }
             if (minute) goal.minute = static_cast<std::uint16_t>(*minute);
             const bool first_goal = goals.empty() && match.goals.empty();
             if (!minute) {

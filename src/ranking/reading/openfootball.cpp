@@ -182,7 +182,17 @@ std::optional<GoalTime> read_goal_time(const json& entry, const GoalList& list, 
             time->offset = *value;
         }
     }
-    if (time && !fits_goal_time(time->minute, time->offset)) return std::nullopt;
+    if (time && (!playable_minute(time->minute) || !fits_goal_time(time->minute, time->offset))) {
+        time.reset();
+    }
+    // A minute given as text or a number that is no minute of a match is told, not lost.
+    const bool given =
+        minute != entry.end() && (minute->is_string() || minute->is_number_integer());
+    if (!time && given) {
+        note_unreadable_minute(
+            record, store, list.minute,
+            minute->is_string() ? minute->get_ref<const std::string&>() : minute->dump());
+    }
     return time;
 }
 

@@ -49,6 +49,11 @@ std::string_view told_text(Told told) {
     return told == Told::yes ? "yes" : told == Told::no ? "no" : "";
 }
 
+// JSON's own words for what the data tells or leaves untold.
+std::string_view told_json(Told told) {
+    return told == Told::yes ? "true" : told == Told::no ? "false" : "null";
+}
+
 // One value of a record, written as the export's syntax writes its format.
 struct Field {
     std::string& out;
@@ -90,6 +95,22 @@ struct Field {
             word(value);
         } else if (json) {
             out += "null";
+        }
+    }
+    // Text from the data that may be lacking: nothing, or null, then.
+    void optional_text(std::string_view value) {
+        if (!value.empty() || !json) {
+            text(value);
+        } else {
+            out += "null";
+        }
+    }
+    // "yes" or "no" in CSV, true or false in JSON; nothing, or null, when untold.
+    void told(Told value) {
+        if (json) {
+            out += told_json(value);
+        } else {
+            out += told_text(value);
         }
     }
 };
@@ -158,24 +179,42 @@ void write_scorers(Field& f, const MatchRow& r) {
     f.out += ']';
 }
 
+// One field of minutes in CSV; a list in JSON, like the scorers, with a
+// number per goal, the text where it has added time and null where unknown.
+void write_minutes(Field& f, const MatchRow& r) {
+    const MatchRecord& match = r.match;
+    if (!f.json) {
+        // Minutes hold commas but never quotes.
+        f.codes([&](std::string& out) { append_goal_minutes(out, match); }, match.goals.size() > 1);
+        return;
+    }
+    f.out += '[';
+    for (std::size_t g = 0; g < match.goals.size(); ++g) {
+        const Goal& goal = match.goals[g];
+        f.out += g > 0 ? ", " : "";
+        if (goal.minute == unknown_minute) {
+            f.out += "null";
+        } else if (goal.added > 0) {
+            f.codes([&](std::string& out) { append_minute(out, goal); });
+        } else {
+            f.whole(goal.minute);
+        }
+    }
+    f.out += ']';
+}
+
 // What else the sources tell of the match, after the measures.
 constexpr MatchColumn detail_columns[] = {
-    {"minutes",
-     [](Field& f, const MatchRow& r) {
-         // Minutes hold commas but never quotes.
-         f.codes([&](std::string& out) { append_goal_minutes(out, r.match); },
-                 r.match.goals.size() > 1);
-     }},
-    {"stage", [](Field& f, const MatchRow& r) { f.text(r.match.stage); }},
-    {"extra_time",
-     [](Field& f, const MatchRow& r) { f.optional_word(told_text(r.match.extra_time)); }},
+    {"minutes", write_minutes},
+    {"stage", [](Field& f, const MatchRow& r) { f.optional_text(r.match.stage); }},
+    {"extra_time", [](Field& f, const MatchRow& r) { f.told(r.match.extra_time); }},
     {"shootout",
      [](Field& f, const MatchRow& r) {
          const MatchRecord& m = r.match;
          f.optional_word(m.shootout1 < 0 ? std::string() : score_text(m.shootout1, m.shootout2));
      }},
     {"scorers", write_scorers},
-    {"neutral", [](Field& f, const MatchRow& r) { f.optional_word(told_text(r.match.neutral)); }},
+    {"neutral", [](Field& f, const MatchRow& r) { f.told(r.match.neutral); }},
 };
 
 // Every column of a match export: which match it is, the index, the goals,
@@ -193,6 +232,23 @@ const std::vector<MatchColumn>& match_columns() {
     }();
     return columns;
 }
+
+// One minute of a match's course.
+struct CourseRow {
+    MatchRow match;
+    int minute;
+    const Chances& chances;
+};
+using CourseColumn = Column<CourseRow>;
+
+constexpr CourseColumn course_columns[] = {
+    {"minute", [](Field& f, const CourseRow& r) { f.whole(r.minute); }},
+    {"team1_wins",
+     [](Field& f, const CourseRow& r) { f.measure(static_cast<float>(r.chances.team1)); }},
+    {"draw", [](Field& f, const CourseRow& r) { f.measure(static_cast<float>(r.chances.draw)); }},
+    {"team2_wins",
+     [](Field& f, const CourseRow& r) { f.measure(static_cast<float>(r.chances.team2)); }},
+};
 
 struct GroupRow {
     const Group& group;
@@ -242,7 +298,8 @@ const std::vector<MatchColumn>& top_columns() {
     return columns;
 }
 
-void write_column(Field& field, const GroupColumn& column, const GroupRow& row) {
+template <typename Row>
+void write_column(Field& field, const Column<Row>& column, const Row& row) {
     column.write(field, row);
 }
 
@@ -294,6 +351,7 @@ std::string json_summary(const Summary& summary) {
     out += "},\n  \"duplicates\": " + std::to_string(summary.duplicates);
     out += ",\n  \"key\": \"" + std::string(key_name(summary.key)) + "\"";
     out += ",\n  \"without_minutes\": " + std::to_string(summary.without_minutes);
+    out += ",\n  \"unreadable_minutes\": " + std::to_string(summary.unreadable_minutes);
     return out;
 }
 
@@ -327,6 +385,30 @@ void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
         const RatedMatch& rated = rated_matches[i];
         append_fields(field, columns, MatchRow{rated, matches[rated.match]});
         out += '\n';
+        pieces.after_record();
+    }
+    pieces.flush();
+}
+
+void write_course_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
+                      const TextSink& put) {
+    Pieces pieces{put, ""};
+    std::string& out = pieces.out;
+    append_header(out, identity_columns);
+    append_header(out, course_columns);
+    out += '\n';
+    Field field{out, false};
+    for (const RatedMatch& rated : ranking.rated) {
+        const MatchRow row{rated, matches[rated.match]};
+        const auto course = chance_course(row.match);
+        if (!course) continue;
+        for (std::size_t minute = 0; minute < course->size(); ++minute) {
+            append_fields(field, identity_columns, row);
+            out += ',';
+            append_fields(field, course_columns,
+                          CourseRow{row, static_cast<int>(minute), (*course)[minute]});
+            out += '\n';
+        }
         pieces.after_record();
     }
     pieces.flush();
@@ -418,6 +500,10 @@ std::string csv_export(const Ranking& ranking, const std::vector<MatchRecord>& m
 
 std::string json_export(const Ranking& ranking, const std::vector<MatchRecord>& matches) {
     return whole([&](const TextSink& put) { write_json(ranking, matches, put); });
+}
+
+std::string course_export(const Ranking& ranking, const std::vector<MatchRecord>& matches) {
+    return whole([&](const TextSink& put) { write_course_csv(ranking, matches, put); });
 }
 
 }  // namespace napinavost::ranking

@@ -37,8 +37,16 @@ void write_group_json(const Groups& groups, const Ranking& ranking,
                       const std::vector<MatchRecord>& matches, const GroupLimits& limits,
                       const TextSink& put);
 
+// The chances of the three results at the end of each minute of every
+// ranked match whose goal minutes are known, in rank order, as CSV: the
+// match's rank, date, team1, team2, score1 and score2, the minute (0 to 90
+// or 120), and the chances team1_wins, draw and team2_wins.
+void write_course_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
+                      const TextSink& put);
+
 // The same, whole.
 std::string csv_export(const Ranking& ranking, const std::vector<MatchRecord>& matches);
 std::string json_export(const Ranking& ranking, const std::vector<MatchRecord>& matches);
+std::string course_export(const Ranking& ranking, const std::vector<MatchRecord>& matches);
 
 }  // namespace napinavost::ranking

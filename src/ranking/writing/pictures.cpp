@@ -157,6 +157,10 @@ std::string goal_label(const Goal& goal) {
 
 double characters(std::string_view text) { return static_cast<double>(text_width(text)); }
 
+// The subtitle's room beyond the date, competition and round: the index's
+// label with its number, and the commas between.
+double subtitle_label_room() { return characters(phrase(Text::picture_index)) + 11; }
+
 // The goals that the course marks and names.
 std::span<const Goal> labelled_goals(const MatchRecord& match) {
     return std::span(match.goals).first(std::min(match.goals.size(), most_goal_labels));
@@ -182,7 +186,7 @@ PictureLayout picture_layout(const MatchRecord& match, bool with_course) {
     const double text_room =
         std::max({title_character_width * (characters(match.team1) + characters(match.team2) + 12),
                   character_width * (characters(match.date) + characters(match.competition) +
-                                     characters(match.stage) + 32),
+                                     characters(match.stage) + subtitle_label_room()),
                   character_width * (characters(match.team1) + 10) + layout.left,
                   character_width * (characters(match.team1) + characters(match.team2) + 24)});
     double right = layout.left + std::max(grid_width, plot_size) + margin_right;

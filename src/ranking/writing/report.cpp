@@ -53,8 +53,11 @@ std::string scope_text(const Ranking& ranking, const std::vector<MatchRecord>& m
     std::vector<std::string> filters;
     for (const std::string& team : given.teams) filters.push_back(say(Text::filter_team, {team}));
     if (given.head_to_head) filters.emplace_back(phrase(Text::filter_head_to_head));
-    if (!given.competition.empty()) {
-        filters.push_back(say(Text::filter_competition, {given.competition}));
+    for (const std::string& competition : given.competitions) {
+        filters.push_back(say(Text::filter_competition, {competition}));
+    }
+    for (const std::string& competition : given.not_competitions) {
+        filters.push_back(say(Text::filter_not_competition, {competition}));
     }
     if (!given.from.empty()) filters.push_back(say(Text::filter_from, {given.from}));
     if (!given.to.empty()) filters.push_back(say(Text::filter_to, {given.to}));

@@ -131,8 +131,17 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
         rows[0].emplace_back(phrase(key_row(groups.key).mean_label));
         right.push_back(true);
     }
+    // Who won a head-to-head, a column for each result.
+    constexpr Text result_columns[] = {Text::column_wins, Text::column_draws, Text::column_losses,
+                                       Text::column_shootouts};
+    if (groups.results) {
+        for (const Text column : result_columns) {
+            rows[0].emplace_back(phrase(column));
+            right.push_back(true);
+        }
+    }
     rows[0].emplace_back(phrase(Text::column_lead_change_share));
-    rows[0].emplace_back(phrase(Text::column_top_match));
+    rows[0].emplace_back(phrase(key_row(groups.key).top_label));
     right.insert(right.end(), {true, false});
 
     std::size_t shown = 0;
@@ -163,6 +172,12 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
             const auto mean = group.mean_key();
             row.push_back(mean ? std::string(index_text(static_cast<float>(*mean)).view())
                                : std::string(phrase(Text::unknown_value)));
+        }
+        if (groups.results) {
+            for (const std::size_t count :
+                 {group.wins, group.draws, group.losses, group.shootouts_won}) {
+                row.push_back(std::to_string(count));
+            }
         }
         row.push_back(percent(group.lead_change_share()));
         std::string best;
@@ -204,6 +219,9 @@ std::string summary_text(const Summary& summary, bool sentence) {
     line += say(Text::summary_rated, {count(summary.rated)});
     if (summary.without_minutes > 0) {
         line += say(Text::summary_without_minutes, {count(summary.without_minutes)});
+    }
+    if (summary.unreadable_minutes > 0) {
+        line += say(Text::summary_unreadable_minutes, {count(summary.unreadable_minutes)});
     }
     if (summary.duplicates > 0) {
         line += say(Text::summary_duplicates, {count(summary.duplicates)});
@@ -291,6 +309,15 @@ std::string skipped_lines(const Ranking& ranking, const std::vector<MatchRecord>
         add_line(line);
     }
     add_merged_before(matches.size());
+    for (std::size_t i : ranking.unreadable) {
+        const MatchRecord& match = matches[i];
+        std::string fault = fault_text(match.unreadable_minute);
+        if (match.unreadable_minutes > 1) {
+            fault +=
+                say(Text::line_more_unreadable, {std::to_string(match.unreadable_minutes - 1)});
+        }
+        add_line(say(Text::line_unreadable_minute, {described(match), fault}));
+    }
     return lines;
 }
 

@@ -119,6 +119,82 @@ TEST(Groups, YearsAndCompetitionsAndAKeyNoMatchHas) {
     }
 }
 
+// A head-to-head per team says who won: each side's results against the
+// other, after extra time, a shoot-out a draw whose winner is counted apart.
+TEST(Groups, AHeadToHeadPerTeamCountsEachSidesResults) {
+    std::vector<MatchRecord> matches = grouped_matches();
+    matches.push_back(match("2018-06-23", "Germany", "Sweden", "01"));
+    matches.back().shootout1 = 5;
+    matches.back().shootout2 = 4;
+    Filters filters;
+    filters.teams = {"Germany", "sweden"};
+    filters.head_to_head = true;
+    const Ranking ranking = rank_matches(matches, filters);
+    const Groups groups = group_matches(ranking, matches, Grouping::team, filters);
+    ASSERT_TRUE(groups.results);
+    std::map<std::string, std::vector<std::size_t>> results;
+    for (const Group& group : groups.groups) {
+        results[group.name] = {group.matches, group.wins, group.draws, group.losses,
+                               group.shootouts_won};
+    }
+    EXPECT_EQ(results, (std::map<std::string, std::vector<std::size_t>>{
+                           {"Germany", {3, 1, 2, 0, 1}}, {"Sweden", {3, 0, 2, 1, 0}}}));
+    const test_support::SpokenLanguage english(Language::en);
+    const std::string table = group_table(groups, ranking, matches, 20, 1);
+    EXPECT_NE(table.find("Won  Drawn  Lost  Shoot-outs won"), std::string::npos) << table;
+    EXPECT_NE(
+        table.find("Germany        3       3     100 %                 0.413333    1      2     0"
+                   "               1"),
+        std::string::npos)
+        << table;
+    // Without a head-to-head the teams met others, and no such columns stand.
+    const Groups all = group_matches(rank_matches(matches, {}), matches, Grouping::team, {});
+    EXPECT_FALSE(all.results);
+    EXPECT_EQ(group_table(all, rank_matches(matches, {}), matches, 20, 1).find("Won"),
+              std::string::npos);
+}
+
+// The best match's header names the key the groups are ranked by.
+TEST(Groups, TheBestMatchsHeaderNamesTheKey) {
+    const std::vector<MatchRecord> matches = grouped_matches();
+    const std::pair<RankKey, const char*> headers[] = {
+        {RankKey::index, "Most suspenseful match (goal order)"},
+        {RankKey::suspense, "Most suspenseful match (in play)"},
+        {RankKey::surprise, "Most surprising match"},
+        {RankKey::comeback, "Biggest comeback"},
+    };
+    static_assert(std::size(headers) == std::size(key_rows));
+    const test_support::SpokenLanguage english(Language::en);
+    for (const auto& [key, header] : headers) {
+        const Ranking ranking = rank_matches(matches, {}, key);
+        const Groups groups = group_matches(ranking, matches, Grouping::year, {});
+        const std::string table = group_table(groups, ranking, matches, 20, 1);
+        const std::string first_line = table.substr(0, table.find('\n'));
+        EXPECT_TRUE(first_line.ends_with(header)) << first_line;
+    }
+}
+
+// Years may stand in their order, and any group by its name, instead of by the key.
+TEST(Groups, GroupsStandByKeyOrByName) {
+    std::vector<MatchRecord> matches = grouped_matches();
+    matches.push_back(match("2010-06-23", "Ghana", "Germany", "1"));
+    const Ranking ranking = rank_matches(matches, {});
+    const auto names = [](const Groups& groups) {
+        std::vector<std::string> listed;
+        for (const Group& group : groups.groups) listed.push_back(group.name);
+        return listed;
+    };
+    Groups years = group_matches(ranking, matches, Grouping::year, {});
+    const std::vector<std::string> by_key = names(years);
+    order_groups(years, GroupOrder::key);
+    EXPECT_EQ(names(years), by_key);
+    EXPECT_NE(by_key.front(), "2010");
+    order_groups(years, GroupOrder::group);
+    EXPECT_EQ(names(years), (std::vector<std::string>{"2010", "2012", "2013", "2014"}));
+    EXPECT_EQ(group_order_name(GroupOrder::key), "key");
+    EXPECT_EQ(group_order_name(GroupOrder::group), "group");
+}
+
 TEST(Groups, TableHidesSmallGroupsAndExportsWriteTheRowsInBothLanguages) {
     const std::vector<MatchRecord> matches = grouped_matches();
     const Ranking ranking = rank_matches(matches, {});
@@ -128,8 +204,8 @@ TEST(Groups, TableHidesSmallGroupsAndExportsWriteTheRowsInBothLanguages) {
         const test_support::SpokenLanguage english(Language::en);
         const std::string table = group_table(groups, ranking, matches, 20, 2);
         EXPECT_TRUE(table.starts_with(
-            "Rank  Team     Matches  Key on  Coverage  Mean index  With lead change  "
-            "Most suspenseful match\n"))
+            "Rank  Team     Matches  Key on  Coverage  Mean index (goal order)  With lead change  "
+            "Most suspenseful match (goal order)\n"))
             << table;
         EXPECT_NE(table.find("\n   2  Germany        3"), std::string::npos) << table;
         EXPECT_NE(table.find("33 %  2012-10-16  Germany - Sweden  4:4  0.5\n"), std::string::npos)
@@ -148,8 +224,8 @@ TEST(Groups, TableHidesSmallGroupsAndExportsWriteTheRowsInBothLanguages) {
         const test_support::SpokenLanguage slovak(Language::sk);
         const std::string table = group_table(groups, ranking, matches, 20, 2);
         EXPECT_TRUE(table.starts_with(
-            "Por.  Tim      Zapasy  Kluc z  Pokrytie  Priemerny index  So zmenou vedenia  "
-            "Najnapinavejsi zapas\n"))
+            "Por.  Tim      Zapasy  Kluc z  Pokrytie  Priemerny index (poradie golov)  "
+            "So zmenou vedenia  Najnapinavejsi zapas (poradie golov)\n"))
             << table;
         EXPECT_TRUE(table.ends_with("Skryte skupiny s menej ako 2 zapasmi: 3 (--min-matches)\n"))
             << table;

@@ -185,7 +185,13 @@ TEST(Ranking, FiltersSelectBeforeRankingAndTheSummaryAccountsForEveryMatch) {
     };
     const auto competition = [](std::string text) {
         Filters filters;
-        filters.competition = std::move(text);
+        filters.competitions = {std::move(text)};
+        return filters;
+    };
+    const auto competitions = [](std::vector<std::string> any, std::vector<std::string> none) {
+        Filters filters;
+        filters.competitions = std::move(any);
+        filters.not_competitions = std::move(none);
         return filters;
     };
     const auto dates = [](std::string from, std::string to) {
@@ -225,6 +231,32 @@ TEST(Ranking, FiltersSelectBeforeRankingAndTheSummaryAccountsForEveryMatch) {
          3,
          1},
         {"a longer text narrows it", competition("CUP QUALIF"), {"2012-10-16", "2013-10-15"}, 6, 0},
+        {"spaces around the text ignored",
+         competition(" world cup "),
+         {"2012-10-16", "2013-10-15", "2014-07-08", "2014-07-09"},
+         3,
+         1},
+        {"the whole name, not the qualifiers",
+         competition("= fifa WORLD cup "),
+         {"2014-07-08", "2014-07-09"},
+         5,
+         1},
+        {"a whole name no match has", competition("=World Cup"), {}, 8, 0},
+        {"any of several",
+         competitions({"=Friendly", "qualification"}, {}),
+         {"2012-10-16", "2013-10-15", "2024-02-29"},
+         5,
+         0},
+        {"leaving a competition out",
+         competitions({}, {"Qualification"}),
+         {"2014-07-08", "2014-07-09", "2024-02-29"},
+         2,
+         3},
+        {"chosen and left out together",
+         competitions({"world cup"}, {"qualification "}),
+         {"2014-07-08", "2014-07-09"},
+         5,
+         1},
         {"dates inclusive", dates("2014-07-08", "2014-07-09"), {"2014-07-08", "2014-07-09"}, 6, 0},
         {"a leap year", dates("2024-01-01", "2024-12-31"), {"2024-02-29"}, 7, 0},
         {"goals", eight_goals_or_more, {"2012-10-16", "2013-10-15", "2014-07-08"}, 2, 3},
@@ -265,6 +297,7 @@ TEST(RankKeys, EachRowNamesLabelsAndPicksItsOwnMeasure) {
     std::set<std::string_view> names;
     std::map<Language, std::set<std::string>> labels;
     std::map<Language, std::set<std::string>> mean_labels;
+    std::map<Language, std::set<std::string>> top_labels;
     for (const RankKey key : rank_keys) {
         const std::string_view name = key_name(key);
         SCOPED_TRACE(std::string(name));
@@ -275,6 +308,7 @@ TEST(RankKeys, EachRowNamesLabelsAndPicksItsOwnMeasure) {
             EXPECT_FALSE(key_label(key).empty());
             EXPECT_TRUE(labels[language].emplace(key_label(key)).second);
             EXPECT_TRUE(mean_labels[language].emplace(phrase(key_row(key).mean_label)).second);
+            EXPECT_TRUE(top_labels[language].emplace(phrase(key_row(key).top_label)).second);
         }
         RatedMatch unknown = rated;
         unknown.measures.known = false;
@@ -287,7 +321,12 @@ TEST(RankKeys, EachRowNamesLabelsAndPicksItsOwnMeasure) {
         EXPECT_EQ(key_value(rated, key), rated.measures.*measure_named.at(name));
         EXPECT_EQ(key_value(unknown, key), std::nullopt);
     }
-    EXPECT_EQ(key_named("Index"), std::nullopt);
+    // Typed as people type them: ASCII case ignored, and nothing else.
+    EXPECT_EQ(key_named("Index"), RankKey::index);
+    EXPECT_EQ(key_named("SURPRISE"), RankKey::surprise);
+    EXPECT_EQ(key_named("ComeBack"), RankKey::comeback);
+    EXPECT_EQ(key_named("surprise "), std::nullopt);
+    EXPECT_EQ(key_named("surpris"), std::nullopt);
     EXPECT_EQ(key_named(""), std::nullopt);
     EXPECT_EQ(key_list(" or "), "index, suspense, surprise or comeback");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ranking/files.hpp"
+#include "ranking/rating/chances.hpp"
 #include "ranking_fixtures.hpp"
 
 namespace napinavost::ranking {
@@ -142,6 +143,48 @@ TEST(InternationalReader, InvalidMatchDataNamesTheFieldAndWhatItHeld) {
             EXPECT_EQ(matches[i].skipped, invalid_match);
         }
     }
+}
+
+// A minute that is no whole number from 1 to 130 is counted and kept to be
+// told; the match stays rated by its rows' order, its minutes not known.
+TEST(InternationalReader, UnreadableMinutesAreCountedAndKeptNotLost) {
+    struct Case {
+        const char* minute;
+        bool unreadable;
+    };
+    const Case cases[] = {
+        {"4S", true},  {"90'", true}, {"-5", true}, {"45.5", true}, {"200", true},  {"0", true},
+        {"131", true}, {"NA", false}, {"", false},  {"11", false},  {"130", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minute);
+        std::vector<MatchRecord> matches;
+        ASSERT_EQ(read_goalscorers(header +
+                                       "2000-01-01,A,B,A,X,10,FALSE,FALSE\n"
+                                       "2000-01-01,A,B,B,Y," +
+                                       c.minute + ",FALSE,FALSE\n",
+                                   "g.csv", kept_text(), matches),
+                  std::nullopt);
+        ASSERT_EQ(matches.size(), 1u);
+        const MatchRecord& match = matches[0];
+        EXPECT_EQ(match.skipped, std::nullopt);
+        EXPECT_EQ(goal_codes(match), "01");
+        EXPECT_EQ(match.unreadable_minutes, c.unreadable ? 1u : 0u);
+        EXPECT_EQ(fault_text(match.unreadable_minute),
+                  c.unreadable ? "minute: " + std::string(c.minute) : "");
+        const bool readable = !c.unreadable && c.minute != std::string("NA") && *c.minute;
+        EXPECT_EQ(match_measures(match).known, readable);
+        EXPECT_EQ(match.uncertain, !readable);
+    }
+    // Every unreadable minute of a match is counted, the first one kept.
+    std::vector<MatchRecord> matches;
+    ASSERT_EQ(read_goalscorers(header + "2000-01-01,A,B,A,X,4S,FALSE,FALSE\n"
+                                        "2000-01-01,A,B,A,X,200,FALSE,FALSE\n",
+                               "g.csv", kept_text(), matches),
+              std::nullopt);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].unreadable_minutes, 2u);
+    EXPECT_EQ(fault_text(matches[0].unreadable_minute), "minute: 4S");
 }
 
 TEST(InternationalReader, RowsThatComeBackToAMatchMakeItAmbiguous) {

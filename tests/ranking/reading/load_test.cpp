@@ -171,14 +171,14 @@ TEST_F(Load, AMatchReadTwiceIsFilteredAsOneWhicheverFileComesFirst) {
         for (const char* competition : {"fifa", "world cup 2022", "World Cup"}) {
             SCOPED_TRACE(competition);
             Filters filters;
-            filters.competition = competition;
+            filters.competitions = {competition};
             const Ranking ranking = rank_matches(matches, filters);
             EXPECT_EQ(ranking.summary.rated, 1u);
             EXPECT_EQ(ranking.summary.duplicates, 1u);
             EXPECT_EQ(ranking.summary.outside_filters, 0u);
         }
         Filters elsewhere;
-        elsewhere.competition = "Euro";
+        elsewhere.competitions = {"Euro"};
         EXPECT_EQ(rank_matches(matches, elsewhere).summary.outside_filters, 2u);
     }
 }

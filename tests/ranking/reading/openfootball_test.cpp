@@ -83,6 +83,36 @@ TEST(OpenfootballReader, RoundsLayoutWithTeamObjectsAndTextMinutes) {
     EXPECT_EQ(match_minutes(matches[1]), 120);
 }
 
+// A minute no match has, or text that is none, leaves the goal without a
+// time, and is counted and kept to be told; "90+5" is read as ever.
+TEST(OpenfootballReader, UnreadableMinutesAreCountedAndKept) {
+    struct Case {
+        const char* minute;  // as JSON writes it
+        const char* told;    // empty where it is read
+    };
+    const Case cases[] = {
+        {"\"soon\"", "goals1.minute: soon"},
+        {"200", "goals1.minute: 200"},
+        {"0", "goals1.minute: 0"},
+        {"\"-5\"", "goals1.minute: -5"},
+        {"\"90+5\"", ""},
+        {"130", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minute);
+        const auto matches = read_json(
+            std::string("{\"matches\": [{\"date\": \"2020-01-01\", \"team1\": \"A\", ") +
+            "\"team2\": \"B\", \"score\": {\"ft\": [1, 0]}, \"goals1\": [{\"minute\": " + c.minute +
+            "}]}]}");
+        ASSERT_EQ(matches.size(), 1u);
+        const bool unreadable = *c.told != 0;
+        EXPECT_EQ(matches[0].unreadable_minutes, unreadable ? 1u : 0u);
+        EXPECT_EQ(fault_text(matches[0].unreadable_minute), c.told);
+        EXPECT_EQ(matches[0].skipped,
+                  unreadable ? std::optional(SkipReason::goal_without_time) : std::nullopt);
+    }
+}
+
 TEST(OpenfootballReader, AcceptsByteOrderMarkAndCarriageReturns) {
     const std::string text =
         "\xEF\xBB\xBF{\"matches\": [{\"date\": \"2020-01-01\",\r\n \"team1\": \"A\", \"team2\": "

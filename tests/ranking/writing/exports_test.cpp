@@ -67,6 +67,75 @@ TEST(Exports, CsvKeepsNamesFromRunningAsFormulas) {
     EXPECT_EQ(json["matches"][0]["team2"], "-Sweden");
 }
 
+// The course is one row per ranked match and minute, 0 to the match's end, in
+// rank order: the chances the pictures draw, summing to one, and at the end
+// the result itself; a match without its minutes has no rows.
+TEST(Exports, TheCourseHasARowPerMinuteOfEachRankedMatch) {
+    std::vector<MatchRecord> matches = {match("2012-10-16", "Germany", "Sweden", "01"),
+                                        match("2013-10-15", "Brazil", "Chile", "1")};
+    matches[0].goals[0].minute = 10;
+    matches[0].goals[1].minute = 95;  // a goal after the 90th: extra time, 120 minutes
+    const Ranking ranking = rank_matches(matches, {});
+    const std::string text = course_export(ranking, matches);
+    CsvReader reader = csv_reader(text);
+    ASSERT_EQ(next_row(reader), CsvStep::row);
+    EXPECT_EQ(std::vector<std::string>(reader.fields.begin(), reader.fields.end()),
+              (std::vector<std::string>{"rank", "date", "team1", "team2", "score1", "score2",
+                                        "minute", "team1_wins", "draw", "team2_wins"}));
+    const auto course = chance_course(matches[0]);
+    ASSERT_TRUE(course);
+    ASSERT_EQ(course->size(), 121u);
+    std::size_t rows = 0;
+    while (next_row(reader) == CsvStep::row) {
+        ASSERT_EQ(reader.fields.size(), 10u);
+        EXPECT_EQ(reader.fields[2], "Germany");
+        EXPECT_EQ(reader.fields[6], std::to_string(rows));
+        const Chances& chances = (*course)[rows];
+        double sum = 0;
+        for (const auto& [field, chance] :
+             {std::pair{7, chances.team1}, {8, chances.draw}, {9, chances.team2}}) {
+            const double written = std::stod(std::string(reader.fields[field]));
+            EXPECT_NEAR(written, chance, 1e-5);
+            sum += written;
+        }
+        EXPECT_NEAR(sum, 1, 1e-4);
+        ++rows;
+    }
+    EXPECT_EQ(rows, 121u);
+    // At the end the result is certain: a draw.
+    EXPECT_EQ(course->back().draw, 1);
+}
+
+// The JSON export speaks JSON's own types: truth as true, false or null,
+// minutes as a list like the scorers, an unknown round as null.
+TEST(Exports, JsonTellsTruthMinutesAndTheRoundInItsOwnTypes) {
+    std::vector<MatchRecord> matches = {match("2012-10-16", "Germany", "Sweden", "010"),
+                                        match("2013-10-15", "Brazil", "Chile", "1")};
+    matches[0].goals[0].minute = 10;
+    matches[0].goals[1].minute = 45;
+    matches[0].goals[1].added = 2;
+    matches[0].goals[2].minute = 90;
+    matches[0].neutral = Told::yes;
+    matches[0].extra_time = Told::no;
+    matches[0].stage = "Final";
+    const Ranking ranking = rank_matches(matches, {});
+    const auto json = nlohmann::json::parse(json_export(ranking, matches));
+    const auto& germany = json["matches"][json["matches"][0]["team1"] == "Germany" ? 0 : 1];
+    const auto& brazil = json["matches"][json["matches"][0]["team1"] == "Germany" ? 1 : 0];
+    EXPECT_EQ(germany["minutes"], nlohmann::json::parse(R"j([10, "45+2", 90])j"));
+    EXPECT_EQ(germany["neutral"], true);
+    EXPECT_EQ(germany["extra_time"], false);
+    EXPECT_EQ(germany["stage"], "Final");
+    EXPECT_EQ(brazil["minutes"], nlohmann::json::parse("[null]"));
+    EXPECT_TRUE(brazil["neutral"].is_null());
+    EXPECT_TRUE(brazil["extra_time"].is_null());
+    EXPECT_TRUE(brazil["stage"].is_null());
+    EXPECT_EQ(json["unreadable_minutes"], 0);
+    // CSV keeps its words, and empty for what is untold.
+    const std::string csv = csv_export(ranking, matches);
+    EXPECT_NE(csv.find(",\"10,45+2,90\",Final,no,,,yes\n"), std::string::npos) << csv;
+}
+
 // The exports' fields are the column table's: the CSV header names them in
 // order, each JSON match has them in the same order, and every key has a
 // field of its name that holds the key's value, empty or null where the

@@ -199,10 +199,10 @@ TEST(Pictures, TooltipsTellMinuteScorerAndMarks) {
     const Case cases[] = {
         {Language::sk,
          {"45+1' Raheem Sterling, z penalty (1:0)", "?' Nayef Aguerd, vlastny gol (1:1)"},
-         "2012-10-16, Test Cup, Index napinavosti: 0.5"},
+         "2012-10-16, Test Cup, Index napinavosti (poradie golov): 0.5"},
         {Language::en,
          {"45+1' Raheem Sterling, penalty (1:0)", "?' Nayef Aguerd, own goal (1:1)"},
-         "2012-10-16, Test Cup, Suspense index: 0.5"},
+         "2012-10-16, Test Cup, Index (goal order): 0.5"},
     };
     for (const Case& c : cases) {
         const test_support::SpokenLanguage spoken(c.language);
@@ -227,13 +227,13 @@ TEST(Pictures, SubtitleNamesTheCompetitionAndTheRound) {
     };
     const std::string long_stage = "Group B, " + std::string(150, 'x');
     const Case cases[] = {
-        {"Test Cup", "", "2012-10-16, Test Cup, Index napinavosti: 0.5"},
+        {"Test Cup", "", "2012-10-16, Test Cup, Index napinavosti (poradie golov): 0.5"},
         {"Test Cup", "Group B, Matchday 2",
-         "2012-10-16, Test Cup, Group B, Matchday 2, Index napinavosti: 0.5"},
-        {"", "Final", "2012-10-16, Final, Index napinavosti: 0.5"},
-        {"", "", "2012-10-16, Index napinavosti: 0.5"},
+         "2012-10-16, Test Cup, Group B, Matchday 2, Index napinavosti (poradie golov): 0.5"},
+        {"", "Final", "2012-10-16, Final, Index napinavosti (poradie golov): 0.5"},
+        {"", "", "2012-10-16, Index napinavosti (poradie golov): 0.5"},
         {"Test Cup", long_stage,
-         "2012-10-16, Test Cup, " + long_stage + ", Index napinavosti: 0.5"},
+         "2012-10-16, Test Cup, " + long_stage + ", Index napinavosti (poradie golov): 0.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subtitle);

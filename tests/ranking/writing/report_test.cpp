@@ -120,13 +120,13 @@ TEST(Report, HeadersTellHowTheirColumnsSortAndWhichIsTheKeyInBothLanguages) {
     const Wording wordings[] = {
         {Language::sk,
          "sk",
-         {"Por.", "Datum", "Zapas", "Sutaz a kolo", "Skore", "Index", "Napatie", "Prekvapenie",
-          "Obrat", "Zmeny vedenia", "Priebeh"},
+         {"Por.", "Datum", "Zapas", "Sutaz a kolo", "Skore", "Index (poradie golov)",
+          "Napatie (v hre)", "Prekvapenie", "Obrat", "Zmeny vedenia", "Cesta skore"},
          "Napinavost zapasov"},
         {Language::en,
          "en",
-         {"Rank", "Date", "Match", "Competition and round", "Score", "Index", "Suspense",
-          "Surprise", "Comeback", "Lead changes", "Course"},
+         {"Rank", "Date", "Match", "Competition and round", "Score", "Index (goal order)",
+          "Suspense (in play)", "Surprise", "Comeback", "Lead changes", "Score path"},
          "Match suspense"},
     };
     for (const auto& [language, lang, headers, heading] : wordings)

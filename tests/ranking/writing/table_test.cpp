@@ -31,22 +31,28 @@ TEST(RankingTable, AlignsColumnsByCharactersAndCutsLongCompetitionsInBothLanguag
     };
     const Case cases[] = {
         {Language::sk, 20,
-         "Por.  Datum       Zapas               Skore  Index  Sutaz\n"
-         "   1  2012-10-16  Germany - Sweden    4:4    0.5    FIFA World Cup qualification\n"
-         "   2  2020-01-01  Österreich - Česko  1:2    0.25   Mistrovství Evropy ve fotba…  ?\n"
+         "Por.  Datum       Zapas               Skore  Index (poradie golov)  Sutaz\n"
+         "   1  2012-10-16  Germany - Sweden    4:4    0.5                    FIFA World Cup "
+         "qualification\n"
+         "   2  2020-01-01  Österreich - Česko  1:2    0.25                   Mistrovství Evropy "
+         "ve fotba…  ?\n"
          "? poradie niektorych golov nie je iste\n"},
         {Language::en, 20,
-         "Rank  Date        Match               Score  Index  Competition\n"
-         "   1  2012-10-16  Germany - Sweden    4:4    0.5    FIFA World Cup qualification\n"
-         "   2  2020-01-01  Österreich - Česko  1:2    0.25   Mistrovství Evropy ve fotba…  ?\n"
+         "Rank  Date        Match               Score  Index (goal order)  Competition\n"
+         "   1  2012-10-16  Germany - Sweden    4:4    0.5                 FIFA World Cup "
+         "qualification\n"
+         "   2  2020-01-01  Österreich - Česko  1:2    0.25                Mistrovství Evropy ve "
+         "fotba…  ?\n"
          "? the order of some goals is uncertain\n"},
         {Language::sk, 1,
-         "Por.  Datum       Zapas             Skore  Index  Sutaz\n"
-         "   1  2012-10-16  Germany - Sweden  4:4    0.5    FIFA World Cup qualification\n"
+         "Por.  Datum       Zapas             Skore  Index (poradie golov)  Sutaz\n"
+         "   1  2012-10-16  Germany - Sweden  4:4    0.5                    FIFA World Cup "
+         "qualification\n"
          "... a dalsich 1 (vsetky: --top 0)\n"},
         {Language::en, 1,
-         "Rank  Date        Match             Score  Index  Competition\n"
-         "   1  2012-10-16  Germany - Sweden  4:4    0.5    FIFA World Cup qualification\n"
+         "Rank  Date        Match             Score  Index (goal order)  Competition\n"
+         "   1  2012-10-16  Germany - Sweden  4:4    0.5                 FIFA World Cup "
+         "qualification\n"
          "... and 1 more (all: --top 0)\n"},
     };
     for (const Case& c : cases) {
@@ -57,8 +63,9 @@ TEST(RankingTable, AlignsColumnsByCharactersAndCutsLongCompetitionsInBothLanguag
     EXPECT_EQ(ranking_table(rank_matches({}, {}), {}, 20), "No rated match.\n");
     // Without any competition there is no such column.
     matches[0].competition = matches[1].competition = "";
-    EXPECT_TRUE(ranking_table(ranking, matches, 1)
-                    .starts_with("Rank  Date        Match             Score  Index\n"));
+    EXPECT_TRUE(
+        ranking_table(ranking, matches, 1)
+            .starts_with("Rank  Date        Match             Score  Index (goal order)\n"));
 }
 
 // One huge name among many matches: each team is cut to 32 characters and a
