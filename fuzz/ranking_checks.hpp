@@ -40,6 +40,16 @@ inline void check_measures(const ranking::MatchRecord& match, const ranking::Mea
 // skipped or merged; every ranked match has one code per goal of its score
 // and sound measures; and both exports read back with what they hold, in
 // valid UTF-8.
+// A text from the data as the CSV export gives it back: valid UTF-8, and
+// behind a ' where a spreadsheet would take it for a formula.
+inline std::string as_csv_text(std::string_view text) {
+    std::string valid = ranking::valid_utf8(text);
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos) {
+        valid.insert(0, 1, '\'');
+    }
+    return valid;
+}
+
 inline void check_ranking(const std::vector<ranking::MatchRecord>& matches) {
     using namespace ranking;
     for (const RankKey key : rank_keys) {
@@ -67,12 +77,12 @@ inline void check_ranking(const std::vector<ranking::MatchRecord>& matches) {
         const MatchRecord& match = matches[rated.match];
         require(next_row(reader) == CsvStep::row && reader.fields.size() == 20);
         require(reader.fields[14] == goal_minutes(match));
-        require(reader.fields[15] == valid_utf8(match.stage));
+        require(reader.fields[15] == as_csv_text(match.stage));
         require(reader.fields[0] == std::to_string(rated.rank));
-        require(reader.fields[1] == valid_utf8(match.date) &&
-                reader.fields[2] == valid_utf8(match.team1) &&
-                reader.fields[3] == valid_utf8(match.team2) &&
-                reader.fields[9] == valid_utf8(match.competition));
+        require(reader.fields[1] == as_csv_text(match.date) &&
+                reader.fields[2] == as_csv_text(match.team1) &&
+                reader.fields[3] == as_csv_text(match.team2) &&
+                reader.fields[9] == as_csv_text(match.competition));
         require(reader.fields[6] == rated.text().view() && reader.fields[7] == goal_codes(match));
     }
     require(next_row(reader) == CsvStep::end);
