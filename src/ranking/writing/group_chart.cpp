@@ -234,7 +234,7 @@ std::string bar_chart(const Groups& groups, const GroupLimits& limits, bool stan
     }
     const double left = 24 + character_width * static_cast<double>(widest);
     const double right = left + 560;
-    const double top = margin_top + 24;
+    const double top = margin_top;
     const double bottom = top + bar_row * static_cast<double>(chosen.size());
     const double width = right + 130;
     std::string svg;
