@@ -1053,6 +1053,44 @@ TEST_F(AnalystView, GroupsPerTeamYearAndCompetition) {
               document["groups"][1]["mean_key"].get<double>());
 }
 
+// The groups have a report and a chart: the chart goes into the pictures'
+// folder beside what stands there, and the report holds it and the table.
+TEST_F(AnalystView, GroupsGetAReportAndAChartFile) {
+    const std::string charts = path("charts");
+    fs::create_directories(charts);
+    std::ofstream(fs::path(charts) / "001-2022-12-18-argentina-france.svg") << "mine";
+    const RunResult run = rank({"--per", "year", "--html", path("years.html"), "--svg", charts,
+                                "--min-matches", "1", goals, "--results", results});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(run.output.starts_with("Por.  Rok")) << run.output;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(charts)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"001-2022-12-18-argentina-france.svg", "groups-year.svg"}));
+    const std::string chart = read_file(charts + "/groups-year.svg");
+    EXPECT_TRUE(chart.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"groups\""))
+        << chart;
+    EXPECT_NE(chart.find("<style>"), std::string::npos);
+    const std::string report = read_file(path("years.html"));
+    EXPECT_TRUE(report.starts_with("<!DOCTYPE html>"));
+    // The chart in the report is the file's without its style.
+    EXPECT_NE(report.find(chart.substr(chart.find("<rect"))), std::string::npos);
+    EXPECT_NE(report.find("<h2>Skupiny</h2>"), std::string::npos);
+
+    // A chart's folder that cannot be made fails the run, and no report follows.
+    const std::string file = write("a-file", "x");
+    const RunResult blocked = rank({"--per", "team", "--svg", file + "/charts", "--html",
+                                    path("teams.html"), goals, "--results", results});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_TRUE(blocked.errors.starts_with("napinavost-rank: " + file +
+                                           "/charts: priecinok sa neda vytvorit ("))
+        << blocked.errors;
+    EXPECT_FALSE(fs::exists(path("teams.html")));
+}
+
 TEST_F(AnalystView, TheLocaleOrLangChoosesEnglishOrSlovak) {
     const std::vector<std::string> call = {rank_program, "-v", goals,
                                            fixture_path("world-cup.json")};

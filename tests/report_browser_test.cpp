@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "ranking/reading/csv.hpp"
 #include "ranking_fixtures.hpp"
 #include "xml_document.hpp"
 
@@ -31,6 +32,13 @@ const std::string chromium = NAPINAVOST_CHROMIUM;
 
 // The hull's fill in the pictures' style.
 constexpr unsigned char hull_red = 0xf4, hull_green = 0xc0, hull_blue = 0x4e;
+
+std::string read_text(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 class ReportInBrowser : public testing::Test {
   protected:
@@ -76,6 +84,21 @@ class ReportInBrowser : public testing::Test {
         return run_program(command, "", 120s);
     }
 
+    // The DOM that a copy of the page leaves once a script of the test's,
+    // put before its end, has run.
+    XmlDocument dom_after(const std::string& page, const std::string& script,
+                          const std::string& copy_name) const {
+        std::string html = read_text(page);
+        const std::size_t end = html.rfind("</body>");
+        EXPECT_NE(end, std::string::npos);
+        html.insert(std::min(end, html.size()), script);
+        const std::string copy = (folder / copy_name).string();
+        std::ofstream(copy, std::ios::binary) << html;
+        const RunResult run = browse({"--virtual-time-budget=5000", "--dump-dom"}, copy);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return XmlDocument::parse_html(run.output);
+    }
+
     fs::path folder;
     std::string report;
 };
@@ -114,13 +137,6 @@ TEST_F(ReportInBrowser, PaintsTheHullInItsFillColour) {
     }
     EXPECT_EQ(image.width, 1100u);
     EXPECT_GT(hull_pixels, 5000u);
-}
-
-std::string read_text(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // A row of the table as its cells read.
@@ -219,16 +235,7 @@ TEST_F(ReportInBrowser, ClickingAHeaderSortsTheRowsByItsColumn) {
         "    copy();\n"
         "  });\n"
         "})();</script>\n";
-    std::string html = read_text(report);
-    const std::size_t end = html.rfind("</body>");
-    ASSERT_NE(end, std::string::npos);
-    html.insert(end, clicker);
-    const std::string clicked = (folder / "clicked.html").string();
-    std::ofstream(clicked, std::ios::binary) << html;
-
-    const RunResult run = browse({"--virtual-time-budget=5000", "--dump-dom"}, clicked);
-    ASSERT_EQ(run.status, 0) << run.errors;
-    const XmlDocument dom = XmlDocument::parse_html(run.output);
+    const XmlDocument dom = dom_after(report, clicker, "clicked.html");
     ASSERT_TRUE(dom.ok());
     ASSERT_EQ(dom.count("//table[@class='copy']"), steps.size() + 1);
 
@@ -258,6 +265,113 @@ TEST_F(ReportInBrowser, ClickingAHeaderSortsTheRowsByItsColumn) {
                   std::vector<std::string>{step.header +
                                            (step.ascending ? " ascending" : " descending")});
     }
+}
+
+// The years of the groups' CSV export, in order.
+std::vector<std::string> exported_years(const std::string& least) {
+    const RunResult run = run_program(
+        {NAPINAVOST_RANK_EXECUTABLE, fixture_path("world-cup.json"), fixture_path("euro.json"),
+         fixture_path("goalscorers.csv"), "--results", fixture_path("results.csv"), "--per", "year",
+         "--min-matches", least, "--min-coverage", "0", "--csv", "-"},
+        "", 60s);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    ranking::CsvReader reader = ranking::csv_reader(run.output);
+    std::vector<std::string> years;
+    if (ranking::next_row(reader) != ranking::CsvStep::row) return years;
+    while (ranking::next_row(reader) == ranking::CsvStep::row) years.emplace_back(reader.fields[0]);
+    std::sort(years.begin(), years.end());
+    return years;
+}
+
+std::vector<std::string> split(const std::string& text) {
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, ',');) parts.push_back(part);
+    return parts;
+}
+
+// The groups' report as a reader meets it: the chart paints a point for each
+// year that the CSV export of the same groups has, filled for the years that
+// the export keeps with --min-matches and hollow for the others; the search
+// box shows only the rows that hold its text, and a header sorts numbers as
+// numbers.
+TEST_F(ReportInBrowser, TheGroupChartHasAPointForEachYearOfTheExport) {
+    const std::string page = (folder / "years.html").string();
+    const RunResult written = run_program(
+        {NAPINAVOST_RANK_EXECUTABLE, fixture_path("world-cup.json"), fixture_path("euro.json"),
+         fixture_path("goalscorers.csv"), "--results", fixture_path("results.csv"), "--per", "year",
+         "--min-matches", "2", "--min-coverage", "0", "--top", "0", "--lang", "en", "--html", page},
+        "", 60s);
+    ASSERT_EQ(written.status, 0) << written.errors;
+    const std::string query = "same";
+    const std::string reader =
+        "<script>(function () {\n"
+        "  var seen = document.createElement(\"div\");\n"
+        "  seen.id = \"seen\";\n"
+        "  function painted(selector) {\n"
+        "    return Array.prototype.slice.call(document.querySelectorAll(selector))\n"
+        "      .filter(function (c) { var box = c.getBoundingClientRect();\n"
+        "        return box.width > 0 && box.height > 0; })\n"
+        "      .map(function (c) { return c.getAttribute(\"data-year\"); }).join(\",\");\n"
+        "  }\n"
+        "  function shown() {\n"
+        "    return Array.prototype.slice.call(document.querySelectorAll(\"table.ranking tbody "
+        "tr\"))\n"
+        "      .filter(function (r) { return r.getClientRects().length > 0; })\n"
+        "      .map(function (r) { return r.cells[1].textContent; }).join(\",\");\n"
+        "  }\n"
+        "  seen.setAttribute(\"data-points\", painted(\"circle.chart-point\"));\n"
+        "  seen.setAttribute(\"data-filled\", painted(\"circle.chart-point:not(.few)\"));\n"
+        "  var search = document.querySelector(\"p.search\");\n"
+        "  seen.setAttribute(\"data-search\", search.getClientRects().length > 0 ? \"shown\" : "
+        "\"hidden\");\n"
+        "  var box = search.querySelector(\"input\");\n"
+        "  box.value = \"" +
+        query +
+        "\";\n"
+        "  box.dispatchEvent(new Event(\"input\"));\n"
+        "  seen.setAttribute(\"data-found\", shown());\n"
+        "  box.value = \"\";\n"
+        "  box.dispatchEvent(new Event(\"input\"));\n"
+        "  Array.prototype.slice.call(document.querySelectorAll(\"table.ranking th\"))\n"
+        "    .find(function (h) { return h.textContent.trim() === \"Matches\"; }).click();\n"
+        "  seen.setAttribute(\"data-sorted\", shown());\n"
+        "  document.body.appendChild(seen);\n"
+        "})();</script>\n";
+    const XmlDocument dom = dom_after(page, reader, "read.html");
+    ASSERT_TRUE(dom.ok());
+    const auto seen = [&](const std::string& name) {
+        const std::vector<std::string> values = dom.values("//div[@id='seen']/@data-" + name);
+        return values.empty() ? std::vector<std::string>{"(not seen)"} : split(values[0]);
+    };
+    const std::vector<std::string> all_years = exported_years("1");
+    ASSERT_GT(all_years.size(), 2u);
+    EXPECT_EQ(seen("points"), all_years);
+    const std::vector<std::string> large_years = exported_years("2");
+    ASSERT_FALSE(large_years.empty());
+    EXPECT_LT(large_years.size(), all_years.size());
+    EXPECT_EQ(seen("filled"), large_years);
+    EXPECT_EQ(seen("search"), std::vector<std::string>{"shown"});
+
+    // What the search and the sort should show, from the page as written.
+    const XmlDocument served = XmlDocument::parse_xml(read_text(page));
+    ASSERT_TRUE(served.ok()) << served.error;
+    const std::vector<Row> own = rows_of(served, "//h:table[@class='ranking']/h:tbody");
+    ASSERT_EQ(own.size(), large_years.size());
+    std::vector<std::string> found;
+    for (const Row& row : own) {
+        std::string text;
+        for (const std::string& cell : row) text += cell;
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (text.find(query) != std::string::npos) found.push_back(row.at(1));
+    }
+    ASSERT_FALSE(found.empty());
+    ASSERT_LT(found.size(), own.size());
+    EXPECT_EQ(seen("found"), found);
+    std::vector<std::string> by_matches;
+    for (const Row& row : sorted_rows(own, 2, "number", false)) by_matches.push_back(row.at(1));
+    EXPECT_EQ(seen("sorted"), by_matches);
 }
 
 }  // namespace

@@ -176,6 +176,14 @@ std::string match_name(const MatchRecord& match) {
     return std::string(match.team1) + " - " + std::string(match.team2);
 }
 
+std::string shootout_text(const MatchRecord& match) {
+    if (match.shootout1 < 0 || match.shootout2 < 0 || match.shootout1 == match.shootout2) return {};
+    const bool second = match.shootout2 > match.shootout1;
+    const int won = second ? match.shootout2 : match.shootout1;
+    const int lost = second ? match.shootout1 : match.shootout2;
+    return say(Text::shootout_won, {second ? match.team2 : match.team1, score_text(won, lost)});
+}
+
 void note_fault(MatchRecord& match, SkipReason reason) {
     if (!match.skipped || reason < *match.skipped) match.skipped = reason;
 }

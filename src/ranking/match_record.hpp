@@ -202,6 +202,10 @@ std::string with_competition_and_stage(std::string text, const MatchRecord& matc
 // "team1 - team2".
 std::string match_name(const MatchRecord& match);
 
+// Who won a penalty shoot-out and how, "Argentina won 4:2 on penalties", in
+// the language set; empty where the data tells none, or a drawn one.
+std::string shootout_text(const MatchRecord& match);
+
 // The first of several faults, by precedence.
 void note_fault(MatchRecord& match, SkipReason reason);
 // Invalid match data, saying which field held what: the value found, or the

@@ -290,14 +290,13 @@ std::optional<std::string> min_matches_with_groups(const Call& call) {
     return std::nullopt;
 }
 
-std::optional<std::string> groups_without_pictures(const Call& call) {
+std::optional<std::string> groups_without_course(const Call& call) {
     const Options& options = call.options;
     if (options.per == Grouping::none) {
         if (call.was_given("--order")) return say(Text::order_without_per);
         return std::nullopt;
     }
-    if (!options.svg.empty()) return say(Text::per_without_pictures, {"--svg"});
-    if (!options.html.empty()) return say(Text::per_without_pictures, {"--html"});
+    // The report and the pictures' folder take the groups' chart; the course is the matches'.
     if (!options.course.empty()) return say(Text::per_without_pictures, {"--course"});
     return std::nullopt;
 }
@@ -357,7 +356,7 @@ constexpr Rule rules_together[] = {
     from_before_to,             // dates in their order
     head_to_head_of_two_teams,  // two teams to meet
     min_matches_with_groups,    // --min-matches only with --per
-    groups_without_pictures,    // no pictures of groups
+    groups_without_course,      // no course of groups
     outputs_apart,              // each export to a file of its own
     outputs_not_over_inputs,    // no export over the data it reads
     standard_input_once,        // standard input read once

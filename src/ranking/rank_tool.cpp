@@ -17,6 +17,7 @@
 #include "ranking/text.hpp"
 #include "ranking/texts.hpp"
 #include "ranking/writing/exports.hpp"
+#include "ranking/writing/group_report.hpp"
 #include "ranking/writing/picture_files.hpp"
 #include "ranking/writing/report.hpp"
 #include "ranking/writing/table.hpp"
@@ -83,24 +84,28 @@ void write_for_programs(const Options& options, const Ranking& ranking,
 void write_for_people(const Options& options, const Ranking& ranking,
                       const std::vector<MatchRecord>& matches, const std::optional<Groups>& groups,
                       Writer& writer) {
+    // The limits of the groups shown to people: the table's, the report's and the chart's.
+    const GroupLimits limits{options.min_matches.value_or(table_min_matches),
+                             options.min_coverage.value_or(table_min_coverage)};
     // The pictures' folder is made first, so that the report may stand in it.
     if (!options.svg.empty() && writer.status == exit_done) {
-        if (auto error = write_pictures(options.svg, ranking, matches, options.top)) {
+        if (auto error = groups ? write_group_chart(options.svg, *groups, limits)
+                                : write_pictures(options.svg, ranking, matches, options.top)) {
             writer.fail(*error);
         }
     }
     writer.file(options.html, [&] {
         std::vector<std::string> files;
         for (const Input& input : options.inputs) files.push_back(input.path);
-        return report_html(ranking, matches, {files, options.filters, options.top});
+        const ReportScope scope{files, options.filters, options.top};
+        if (groups) return group_report_html(*groups, ranking, matches, scope, limits);
+        return report_html(ranking, matches, scope);
     });
     // An export to standard output takes the table's place there.
     if (options.csv != "-" && options.json != "-" && options.html != "-" && options.course != "-") {
         writer.file("-", [&] {
             if (!groups) return ranking_table(ranking, matches, options.top);
-            return group_table(*groups, ranking, matches, options.top,
-                               {options.min_matches.value_or(table_min_matches),
-                                options.min_coverage.value_or(table_min_coverage)});
+            return group_table(*groups, ranking, matches, options.top, limits);
         });
     }
     if (options.verbose) platform::write_text(stderr, skipped_lines(ranking, matches));

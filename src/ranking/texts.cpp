@@ -277,6 +277,13 @@ constexpr Wording wordings[] = {
     {column_losses, "Lost", "Prehry"},
     {column_shootouts, "Shoot-outs won", "Vyhrate rozstrely"},
     {line_more_unreadable, " (and {} more)", " (a dalsich {})"},
+    {shootout_won, "{} won {} on penalties", "{} vyhrala na pokutove kopy {}"},
+    {heading_groups, "Groups", "Skupiny"},
+    {search_label, "Search", "Hladat"},
+    {chart_matches, "Matches rated", "Hodnotene zapasy"},
+    {chart_few_matches, "Hollow: fewer than {} matches (--min-matches)",
+     "Prazdne: menej ako {} zapasov (--min-matches)"},
+    {chart_top, "{}: the first {}", "{}: prvych {}"},
 };
 
 static_assert(std::size(wordings) == static_cast<std::size_t>(Text::count),

@@ -216,6 +216,12 @@ enum class Text : std::uint16_t {
     column_losses,
     column_shootouts,
     line_more_unreadable,
+    shootout_won,
+    heading_groups,
+    search_label,
+    chart_matches,
+    chart_few_matches,
+    chart_top,
     count,
 };
 

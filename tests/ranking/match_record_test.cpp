@@ -98,5 +98,37 @@ TEST(TrimmedName, DropsWhiteSpaceOrTheSpacesGiven) {
     EXPECT_EQ(trimmed_name("\t90\t", " \t"), "90");
 }
 
+// The winner is named, with the shoot-out's score from the winner's side.
+TEST(Shootouts, SayWhoWonAndHowInTheLanguageSet) {
+    struct Case {
+        int first;
+        int second;
+        std::string english;
+        std::string slovak;
+    };
+    const Case cases[] = {
+        {4, 2, "Argentina won 4:2 on penalties", "Argentina vyhrala na pokutove kopy 4:2"},
+        {3, 5, "France won 5:3 on penalties", "France vyhrala na pokutove kopy 5:3"},
+        {0, 1, "France won 1:0 on penalties", "France vyhrala na pokutove kopy 1:0"},
+        {-1, -1, "", ""},  // no shoot-out
+        {3, 3, "", ""},    // none that the data can tell a winner of
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + ":" + std::to_string(c.second));
+        MatchRecord match;
+        match.team1 = "Argentina";
+        match.team2 = "France";
+        match.score1 = match.score2 = 3;
+        match.shootout1 = static_cast<std::int16_t>(c.first);
+        match.shootout2 = static_cast<std::int16_t>(c.second);
+        {
+            const test_support::SpokenLanguage english(Language::en);
+            EXPECT_EQ(shootout_text(match), c.english);
+        }
+        const test_support::SpokenLanguage slovak(Language::sk);
+        EXPECT_EQ(shootout_text(match), c.slovak);
+    }
+}
+
 }  // namespace
 }  // namespace napinavost::ranking

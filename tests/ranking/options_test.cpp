@@ -72,10 +72,6 @@ TEST_F(OptionsTest, EveryWrongCallIsNamedByTheFirstRuleItBreaks) {
          "--head-to-head potrebuje aspon dva timy z --team"},
         {{"--min-matches", "3", file}, "--min-matches pocita zapasy skupiny z --per"},
         {{"--per", "country", file}, "--per: cakam team, competition alebo year, nie country"},
-        {{"--per", "team", "--html", path("r.html"), file},
-         "--per dava skupiny, nie zapasy: --html kresli zapasy"},
-        {{"--per", "year", "--svg", path("pictures"), file},
-         "--per dava skupiny, nie zapasy: --svg kresli zapasy"},
         {{"--min-goals", "two", file}, "--min-goals: cakam cele cislo 0 alebo vacsie, nie two"},
         {{"--min-matches=-5", file}, "--min-matches: cakam cele cislo 0 alebo vacsie, nie -5"},
         {{"--lang", "de", file}, "--lang: cakam en alebo sk, nie de"},
@@ -116,8 +112,10 @@ TEST_F(OptionsTest, EveryWrongCallIsNamedByTheFirstRuleItBreaks) {
         {{"--year", "2024", "--from", "2025", file}, "--year a --from sa nedaju zadat spolu"},
         {{"--head-to-head", "--min-matches", "2", file},
          "--head-to-head potrebuje aspon dva timy z --team"},
+        {{"--per", "team", "--course", path("c.csv"), "--csv", "-", "--json", "-", file},
+         "--per dava skupiny, nie zapasy: --course kresli zapasy"},
         {{"--per", "team", "--svg", path("p"), "--csv", "-", "--json", "-", file},
-         "--per dava skupiny, nie zapasy: --svg kresli zapasy"},
+         "--csv a --json nemozu ist oba na standardny vystup"},
         {{"-", "-", "--csv", "-", "--html", "-"},
          "--csv a --html nemozu ist oba na standardny vystup"},
         {{file, file, "--json", file, "--csv", path("a.csv"), "--html", path("a.csv")},
@@ -265,6 +263,20 @@ TEST_F(OptionsTest, ValuesAreReadInEitherFormAndDatesCoverTheirWholeSpan) {
         ASSERT_EQ(span.error, std::nullopt) << *span.error;
         EXPECT_EQ(span.options.filters.from, c.from);
         EXPECT_EQ(span.options.filters.to, c.to);
+    }
+}
+
+// The groups have a report and a chart of their own; only the course is the matches' alone.
+TEST_F(OptionsTest, GroupsTakeTheReportAndTheChartFolder) {
+    for (const Grouping per : groupings) {
+        SCOPED_TRACE(grouping_name(per));
+        const Parsed parsed =
+            parse({"--per", std::string(grouping_name(per)), "--html", path("g.html"), "--svg",
+                   path("charts"), "--min-matches", "3", path("world-cup.json")});
+        ASSERT_EQ(parsed.error, std::nullopt) << *parsed.error;
+        EXPECT_EQ(parsed.options.html, path("g.html"));
+        EXPECT_EQ(parsed.options.svg, path("charts"));
+        EXPECT_EQ(parsed.options.per, per);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ranking/files.hpp"
 #include "ranking/platform.hpp"
 #include "ranking/texts.hpp"
+#include "ranking/writing/group_chart.hpp"
 #include "ranking/writing/pictures.hpp"
 
 namespace napinavost::ranking {
@@ -72,6 +73,14 @@ bool is_picture_file_name(std::string_view name) {
     return true;
 }
 
+// The folder, made where it is not there yet: an error message naming it, or nothing.
+std::optional<std::string> made_folder(const std::string& folder) {
+    std::error_code code;
+    std::filesystem::create_directories(platform::file_path(folder), code);
+    if (!code) return std::nullopt;
+    return folder + ": " + std::string(phrase(Text::folder_not_made)) + " (" + code.message() + ")";
+}
+
 }  // namespace
 
 std::optional<std::string> write_pictures(const std::string& folder, const Ranking& ranking,
@@ -82,9 +91,8 @@ std::optional<std::string> write_pictures(const std::string& folder, const Ranki
         return name + ": " + std::string(phrase(what)) + " (" + code.message() + ")";
     };
     const fs::path place = platform::file_path(folder);
+    if (auto error = made_folder(folder)) return error;
     std::error_code code;
-    fs::create_directories(place, code);
-    if (code) return failed(folder, Text::folder_not_made, code);
     // Pictures of an earlier run would stand beside this run's under the same
     // numbers; they go once the new ones are all in place.
     std::vector<fs::path> earlier;
@@ -128,6 +136,14 @@ std::optional<std::string> write_pictures(const std::string& folder, const Ranki
         if (code) return failed(platform::path_name(place / name), Text::old_picture_kept, code);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> write_group_chart(const std::string& folder, const Groups& groups,
+                                             const GroupLimits& limits) {
+    if (auto error = made_folder(folder)) return error;
+    const std::filesystem::path path =
+        platform::file_path(folder) / platform::file_path(group_chart_file_name(groups.per));
+    return write_whole_file(platform::path_name(path), group_chart(groups, limits, true));
 }
 
 }  // namespace napinavost::ranking

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ranking/match_record.hpp"
+#include "ranking/rating/groups.hpp"
 #include "ranking/rating/ranking.hpp"
 
 namespace napinavost::ranking {
@@ -22,5 +23,12 @@ std::string picture_file_name(std::size_t position, const MatchRecord& match);
 // and nothing else, go. An error message naming the file, or nothing.
 std::optional<std::string> write_pictures(const std::string& folder, const Ranking& ranking,
                                           const std::vector<MatchRecord>& matches, std::size_t top);
+
+// Writes the groups' chart into `folder`, made where needed, as
+// group_chart_file_name names it: whole under a temporary name, then renamed
+// over that name. The pictures of matches there stay. An error message
+// naming the file, or nothing.
+std::optional<std::string> write_group_chart(const std::string& folder, const Groups& groups,
+                                             const GroupLimits& limits);
 
 }  // namespace napinavost::ranking

@@ -12,19 +12,6 @@
 
 namespace napinavost::ranking {
 
-namespace {
-
-// The drawing's measures in pixels.
-constexpr double plot_size = 360;   // the longer side of the grid
-constexpr double margin_left = 56;  // at least; wider for long tick labels
-constexpr double margin_right = 28;
-constexpr double margin_top = 78;
-constexpr double margin_bottom = 62;
-// Widths of a character, with room to spare: 13 px labels, 11 px ticks, 16 px bold title.
-constexpr double character_width = 7.4;
-constexpr double digit_width = 6.8;
-constexpr double title_character_width = 10.2;
-
 void append_number(std::string& out, double value) {
     char text[32];
     const double rounded = std::round(value * 100) / 100;
@@ -40,6 +27,42 @@ void append_pair(std::string& out, double a, char separator, double b) {
     append_number(out, b);
 }
 
+// A round step between labelled or drawn lines that leaves at least `pixels` between them.
+std::int64_t nice_step(double unit, double pixels) {
+    for (std::int64_t step = 1;; step *= 10) {
+        for (std::int64_t factor : {1, 2, 5}) {
+            if (static_cast<double>(step * factor) * unit >= pixels) return step * factor;
+        }
+        if (step > (std::int64_t{1} << 40)) return step;
+    }
+}
+
+void append_text(std::string& svg, const char* style, double x, double y, const std::string& text,
+                 const char* anchor) {
+    svg += "<text class=\"";
+    svg += style;
+    svg += "\" text-anchor=\"";
+    svg += anchor;
+    svg += "\" x=\"";
+    append_number(svg, x);
+    svg += "\" y=\"";
+    append_number(svg, y);
+    svg += "\">" + text + "</text>";
+}
+
+namespace {
+
+// The drawing's measures in pixels.
+constexpr double plot_size = 360;   // the longer side of the grid
+constexpr double margin_left = 56;  // at least; wider for long tick labels
+constexpr double margin_right = 28;
+constexpr double margin_top = 78;
+constexpr double margin_bottom = 62;
+// Widths of a character, with room to spare: 13 px labels, 11 px ticks, 16 px bold title.
+constexpr double character_width = 7.4;
+constexpr double digit_width = 6.8;
+constexpr double title_character_width = 10.2;
+
 void append_point(std::string& out, ScorePoint point) {
     out += std::to_string(point.first);
     out += ',';
@@ -53,16 +76,6 @@ std::string points_text(const std::vector<ScorePoint>& points) {
         append_point(text, points[i]);
     }
     return text;
-}
-
-// A round step between labelled or drawn lines that leaves at least `pixels` between them.
-std::int64_t nice_step(double unit, double pixels) {
-    for (std::int64_t step = 1;; step *= 10) {
-        for (std::int64_t factor : {1, 2, 5}) {
-            if (static_cast<double>(step * factor) * unit >= pixels) return step * factor;
-        }
-        if (step > (std::int64_t{1} << 40)) return step;
-    }
 }
 
 std::string goal_tooltip(const Goal& goal, ScorePoint after) {
@@ -148,6 +161,7 @@ constexpr double chances_height = 150;
 // More goals than a match ever has are named in one line instead.
 constexpr std::size_t most_goal_labels = 24;
 constexpr double label_row_height = 15;
+constexpr double shootout_line_height = 18;
 constexpr double goal_label_gap = 10;
 
 std::string goal_label(const Goal& goal) {
@@ -180,15 +194,17 @@ PictureLayout picture_layout(const MatchRecord& match, bool with_course) {
     const double grid_height = static_cast<double>(layout.up) * layout.unit;
     layout.digits = static_cast<double>(std::to_string(std::max(layout.across, layout.up)).size());
     layout.left = std::max(margin_left, layout.digits * digit_width + 22);
-    layout.top = margin_top;
-    layout.bottom = margin_top + grid_height;
+    // A shoot-out's line stands under the subtitle and moves the grid down.
+    layout.top = margin_top + (shootout_text(match).empty() ? 0 : shootout_line_height);
+    layout.bottom = layout.top + grid_height;
     // Wide enough for the longest line of text, which never shrinks with the score.
     const double text_room =
         std::max({title_character_width * (characters(match.team1) + characters(match.team2) + 12),
                   character_width * (characters(match.date) + characters(match.competition) +
                                      characters(match.stage) + subtitle_label_room()),
                   character_width * (characters(match.team1) + 10) + layout.left,
-                  character_width * (characters(match.team1) + characters(match.team2) + 24)});
+                  character_width * (characters(match.team1) + characters(match.team2) + 24),
+                  character_width * characters(shootout_text(match))});
     double right = layout.left + std::max(grid_width, plot_size) + margin_right;
 
     layout.minutes = match_minutes(match);
@@ -218,19 +234,6 @@ PictureLayout picture_layout(const MatchRecord& match, bool with_course) {
     return layout;
 }
 
-void append_text(std::string& svg, const char* style, double x, double y, const std::string& text,
-                 const char* anchor = "start") {
-    svg += "<text class=\"";
-    svg += style;
-    svg += "\" text-anchor=\"";
-    svg += anchor;
-    svg += "\" x=\"";
-    append_number(svg, x);
-    svg += "\" y=\"";
-    append_number(svg, y);
-    svg += "\">" + text + "</text>";
-}
-
 void draw_header(std::string& svg, const MatchRecord& match, const RatedMatch& rated,
                  const PictureLayout& layout, bool standalone) {
     const std::string title =
@@ -250,6 +253,12 @@ void draw_header(std::string& svg, const MatchRecord& match, const RatedMatch& r
     svg += "<rect class=\"background\" width=\"100%\" height=\"100%\"/>";
     append_text(svg, "title", 16, 26, title);
     append_text(svg, "subtitle", 16, 46, subtitle);
+}
+
+// Who won a shoot-out, on a line of its own under the subtitle.
+void draw_shootout_line(std::string& svg, const MatchRecord& match) {
+    const std::string line = shootout_text(match);
+    if (!line.empty()) append_text(svg, "subtitle", 16, 46 + shootout_line_height, xml_text(line));
 }
 
 // The score path on its grid, in score coordinates: one goal is one unit.
@@ -472,6 +481,7 @@ std::string match_picture(const MatchRecord& match, const RatedMatch& rated,
     std::string svg;
     svg.reserve(8192 + match.goals.size() * 160);
     draw_header(svg, match, rated, layout, standalone);
+    draw_shootout_line(svg, match);
     draw_score_path(svg, match, shape, layout);
     draw_score_axes(svg, match, layout);
     if (course) {

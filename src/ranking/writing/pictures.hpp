@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,16 @@ MatchShape match_shape(const MatchRecord& match);
 // exports.
 std::string match_picture(const MatchRecord& match, const RatedMatch& rated,
                           const MatchShape& shape, bool standalone);
+
+// The pieces the pictures and the charts are drawn with: a number in pixels
+// with at most two decimals, two of them with a separator between, a line
+// of text, escaped by the caller, and a round step between lines or labels
+// that leaves at least `pixels` between them, at `unit` pixels per unit.
+void append_number(std::string& out, double value);
+void append_pair(std::string& out, double a, char separator, double b);
+void append_text(std::string& svg, const char* style, double x, double y, const std::string& text,
+                 const char* anchor = "start");
+std::int64_t nice_step(double unit, double pixels);
 
 // The style of the pictures' elements, for a picture or a page that holds them.
 extern const std::string_view picture_style;

@@ -136,8 +136,7 @@ void append_cell(std::string& page, std::string_view text) {
 }
 
 // The head, with the whole page's style: the page carries everything it shows.
-void append_head(std::string& page, const std::string& title, const std::vector<Column>& columns,
-                 std::size_t key_column) {
+void append_head(std::string& page, const std::string& title, std::string_view style) {
     page += "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"";
     page += language() == Language::sk ? "sk" : "en";
     page +=
@@ -147,9 +146,7 @@ void append_head(std::string& page, const std::string& title, const std::vector<
         "<title>" +
         title + "</title>\n<style>";
     page += report_style;
-    page += table_style(columns, key_column);
-    page += thumbnail_style;
-    page += picture_style;
+    page += style;
     page += "</style>\n</head>\n";
 }
 
@@ -178,6 +175,12 @@ void append_table_head(std::string& page, const std::vector<Column>& columns) {
     page += "</tr></thead>\n";
 }
 
+// Who won a shoot-out, small under the match's name.
+void append_shootout(std::string& page, const MatchRecord& match) {
+    const std::string line = shootout_text(match);
+    if (!line.empty()) page += " <small>" + xml_text(line) + "</small>";
+}
+
 // A match's row, the `position`th of the table; its shape, for a picture below.
 MatchShape append_row(std::string& page, const RatedMatch& rated, const MatchRecord& match,
                       std::size_t position, bool pictured) {
@@ -191,6 +194,7 @@ MatchShape append_row(std::string& page, const RatedMatch& rated, const MatchRec
     if (pictured) page += "</a>";
     // The mark is said once, under the table: thousands of rows would repeat it.
     if (match.uncertain) page += " <i>?</i>";
+    append_shootout(page, match);
     page += "</td>";
     append_cell(page, competition_cell(match));
     append_cell(page, score_text(match.score1, match.score2));
@@ -257,6 +261,13 @@ void append_script(std::string& page) {
 
 }  // namespace
 
+void append_report_start(std::string& page, const std::string& title, std::string_view style,
+                         const Ranking& ranking, const std::vector<MatchRecord>& matches,
+                         const ReportScope& scope) {
+    append_head(page, title, style);
+    append_introduction(page, title, ranking, matches, scope);
+}
+
 std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                         const ReportScope& scope) {
     const std::size_t shown = shown_count(ranking, scope.top);
@@ -269,8 +280,10 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
     const std::string title(phrase(Text::report_title));
     std::string page;
     page.reserve(shown * 320 + pictured * 12000);
-    append_head(page, title, columns, key_column);
-    append_introduction(page, title, ranking, matches, scope);
+    append_report_start(page, title,
+                        table_style(columns, key_column) + std::string(thumbnail_style) +
+                            std::string(picture_style),
+                        ranking, matches, scope);
     if (shown == 0) {
         page += "<p>" + std::string(phrase(Text::no_rated_match)) + "</p>\n</body>\n</html>\n";
         return page;

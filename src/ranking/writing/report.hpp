@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ranking/match_record.hpp"
@@ -23,5 +24,11 @@ struct ReportScope {
 // header is clicked. Well-formed XML too, so that any XML parser reads it.
 std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                         const ReportScope& scope);
+
+// A report's start, up to its first heading: the head with the report's style
+// and `style` after it, the title, what was rated and the summary.
+void append_report_start(std::string& page, const std::string& title, std::string_view style,
+                         const Ranking& ranking, const std::vector<MatchRecord>& matches,
+                         const ReportScope& scope);
 
 }  // namespace napinavost::ranking

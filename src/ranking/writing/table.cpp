@@ -93,6 +93,7 @@ std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>
         right.push_back(false);
     }
     std::vector<std::string> marks = {""};
+    bool any_uncertain = false;
     for (std::size_t i = 0; i < shown; ++i) {
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
@@ -102,33 +103,41 @@ std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>
         if (any_competition) {
             rows.back().push_back(terminal_cell(match.competition, competition_width));
         }
-        marks.push_back(match.uncertain ? "?" : "");
+        // A shoot-out is said after the row, where it widens no column.
+        std::string mark = match.uncertain ? "?" : "";
+        if (const std::string shootout = shootout_text(match); !shootout.empty()) {
+            mark += (mark.empty() ? "" : "  ") + terminal_text(shootout);
+        }
+        marks.push_back(mark);
+        any_uncertain = any_uncertain || match.uncertain;
     }
     std::string table = aligned(rows, right, marks);
     table += more_rows(shown, ranking.rated.size());
-    if (std::find(marks.begin(), marks.end(), "?") != marks.end()) {
+    if (any_uncertain) {
         table += "? " + std::string(phrase(Text::order_uncertain)) + "\n";
     }
     return table;
 }
 
-std::string group_table(const Groups& groups, const Ranking& ranking,
-                        const std::vector<MatchRecord>& matches, std::size_t top,
-                        const GroupLimits& limits) {
+GroupRows group_rows(const Groups& groups, const Ranking& ranking,
+                     const std::vector<MatchRecord>& matches, std::size_t top,
+                     const GroupLimits& limits, CellText cell) {
     constexpr Text group_columns[] = {Text::column_rank, Text::column_team,
                                       Text::column_competition, Text::column_year};
     static_assert(std::size(group_columns) == grouping_count, "every grouping has its column");
     const bool by_measure = groups.key != RankKey::index;
-    std::vector<std::vector<std::string>> rows;
-    rows.push_back({std::string(phrase(Text::column_rank)),
-                    std::string(phrase(group_columns[static_cast<std::size_t>(groups.per)])),
-                    std::string(phrase(Text::column_matches)),
-                    std::string(phrase(Text::column_key_matches)),
-                    std::string(phrase(Text::column_coverage)),
-                    std::string(phrase(key_row(RankKey::index).mean_label))});
-    std::vector<bool> right = {true, false, true, true, true, true};
+    GroupRows table;
+    std::vector<std::string>& header = table.header;
+    header = {std::string(phrase(Text::column_rank)),
+              std::string(phrase(group_columns[static_cast<std::size_t>(groups.per)])),
+              std::string(phrase(Text::column_matches)),
+              std::string(phrase(Text::column_key_matches)),
+              std::string(phrase(Text::column_coverage)),
+              std::string(phrase(key_row(RankKey::index).mean_label))};
+    std::vector<bool>& right = table.right;
+    right = {true, false, true, true, true, true};
     if (by_measure) {
-        rows[0].emplace_back(phrase(key_row(groups.key).mean_label));
+        header.emplace_back(phrase(key_row(groups.key).mean_label));
         right.push_back(true);
     }
     // Who won a head-to-head, a column for each result.
@@ -136,34 +145,29 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
                                        Text::column_shootouts};
     if (groups.results) {
         for (const Text column : result_columns) {
-            rows[0].emplace_back(phrase(column));
+            header.emplace_back(phrase(column));
             right.push_back(true);
         }
     }
-    rows[0].emplace_back(phrase(Text::column_lead_change_share));
-    rows[0].emplace_back(phrase(key_row(groups.key).top_label));
+    header.emplace_back(phrase(Text::column_lead_change_share));
+    header.emplace_back(phrase(key_row(groups.key).top_label));
     right.insert(right.end(), {true, false});
 
-    std::size_t shown = 0;
-    std::size_t large = 0;
-    std::size_t small = 0;
-    std::size_t low_coverage = 0;
     for (const Group& group : groups.groups) {
         if (!large_group(group, limits)) {
-            ++small;
+            ++table.small;
             continue;
         }
         if (!covered_group(group, limits)) {
-            ++low_coverage;
+            ++table.low_coverage;
             continue;
         }
-        ++large;
-        if (top != 0 && shown == top) continue;
-        ++shown;
-        std::vector<std::string>& row = rows.emplace_back();
-        row.push_back(std::to_string(shown));
+        ++table.large;
+        if (top != 0 && table.rows.size() == top) continue;
+        std::vector<std::string>& row = table.rows.emplace_back();
+        row.push_back(std::to_string(table.rows.size()));
         row.push_back(group.name.empty() ? std::string(phrase(Text::no_competition))
-                                         : terminal_cell(group.name, group_width));
+                                         : cell(group.name, group_width));
         row.push_back(std::to_string(group.matches));
         row.push_back(std::to_string(group.key_matches));
         row.push_back(percent(group.coverage()));
@@ -184,25 +188,45 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
         if (group.top) {
             const RatedMatch& rated = ranking.rated[*group.top];
             const MatchRecord& match = matches[rated.match];
-            best = terminal_text(match.date) + "  " + match_cell(match) + "  " +
-                   score_text(match.score1, match.score2) + "  " +
-                   std::string(index_text(rated.key).view());
+            best = cell(match.date, 0) + "  " + cell(match.team1, team_width) + " - " +
+                   cell(match.team2, team_width) + "  " + score_text(match.score1, match.score2) +
+                   "  " + std::string(index_text(rated.key).view());
         }
         row.push_back(best);
     }
-    std::string table = shown == 0 ? std::string(phrase(Text::no_group)) + "\n"
-                                   : aligned(rows, right, std::vector<std::string>(rows.size()));
-    table += more_rows(shown, large);
-    if (small > 0) {
-        table +=
-            say(Text::groups_hidden, {std::to_string(limits.least), std::to_string(small)}) + "\n";
-    }
-    if (low_coverage > 0) {
-        table += say(Text::groups_low_coverage,
-                     {std::to_string(limits.min_coverage), std::to_string(low_coverage)}) +
-                 "\n";
-    }
     return table;
+}
+
+std::string group_table(const Groups& groups, const Ranking& ranking,
+                        const std::vector<MatchRecord>& matches, std::size_t top,
+                        const GroupLimits& limits) {
+    const GroupRows rows = group_rows(
+        groups, ranking, matches, top, limits, [](std::string_view text, std::size_t width) {
+            return width == 0 ? terminal_text(text) : terminal_cell(text, width);
+        });
+    std::vector<std::vector<std::string>> lines = rows.rows;
+    lines.insert(lines.begin(), rows.header);
+    std::string table = rows.rows.empty()
+                            ? std::string(phrase(Text::no_group)) + "\n"
+                            : aligned(lines, rows.right, std::vector<std::string>(lines.size()));
+    for (const std::string& note : group_notes(rows, limits)) table += note + "\n";
+    return table;
+}
+
+std::vector<std::string> group_notes(const GroupRows& rows, const GroupLimits& limits) {
+    std::vector<std::string> notes;
+    if (rows.rows.size() < rows.large) {
+        notes.push_back(say(Text::more_rows, {std::to_string(rows.large - rows.rows.size())}));
+    }
+    if (rows.small > 0) {
+        notes.push_back(
+            say(Text::groups_hidden, {std::to_string(limits.least), std::to_string(rows.small)}));
+    }
+    if (rows.low_coverage > 0) {
+        notes.push_back(say(Text::groups_low_coverage, {std::to_string(limits.min_coverage),
+                                                        std::to_string(rows.low_coverage)}));
+    }
+    return notes;
 }
 
 std::string summary_line(const Summary& summary) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ranking/match_record.hpp"
@@ -20,6 +21,27 @@ std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>
 // The groups within the limits, the first `top` of them (all for 0):
 // matches, those the key rests on, the coverage, means, the share with a lead
 // change and the best match.
+// The groups' table as plain text in rows, for a terminal or a page: the
+// header and which columns hold numbers, the rows of the first `top` groups
+// within the limits, and how many groups there are within them and without.
+// `cell` writes a name from the data, cut to `width` characters (0: whole).
+using CellText = std::string (*)(std::string_view text, std::size_t width);
+struct GroupRows {
+    std::vector<std::string> header;
+    std::vector<bool> right;  // the columns of numbers
+    std::vector<std::vector<std::string>> rows;
+    std::size_t large = 0;         // within the limits
+    std::size_t small = 0;         // with too few matches
+    std::size_t low_coverage = 0;  // with too few goal orders known
+};
+GroupRows group_rows(const Groups& groups, const Ranking& ranking,
+                     const std::vector<MatchRecord>& matches, std::size_t top,
+                     const GroupLimits& limits, CellText cell);
+
+// What a table of the groups leaves out, a line each: the groups past the
+// first `top`, those with too few matches and those with too few goal orders known.
+std::vector<std::string> group_notes(const GroupRows& rows, const GroupLimits& limits);
+
 std::string group_table(const Groups& groups, const Ranking& ranking,
                         const std::vector<MatchRecord>& matches, std::size_t top,
                         const GroupLimits& limits);

@@ -250,6 +250,36 @@ TEST(Pictures, SubtitleNamesTheCompetitionAndTheRound) {
     }
 }
 
+// A shoot-out has a line of its own under the subtitle, escaped, with the
+// grid moved down below it and the picture wide enough for it; a match
+// without one is drawn as before.
+TEST(Pictures, AShootOutIsSaidOnALineUnderTheSubtitle) {
+    const test_support::SpokenLanguage english(Language::en);
+    MatchRecord plain = match_of("0110", "Home", hostile + std::string(60, 'x'));
+    MatchRecord decided = plain;
+    decided.shootout1 = 3;
+    decided.shootout2 = 5;
+    const XmlDocument before = XmlDocument::parse_xml(picture_of(plain));
+    const XmlDocument after = XmlDocument::parse_xml(picture_of(decided));
+    ASSERT_TRUE(before.ok()) << before.error;
+    ASSERT_TRUE(after.ok()) << after.error;
+    const std::string line = hostile + std::string(60, 'x') + " won 5:3 on penalties";
+    EXPECT_EQ(before.count("/s:svg/s:text[@class='subtitle']"), 1u);
+    EXPECT_EQ(
+        after.values("/s:svg/s:text[@class='subtitle']"),
+        (std::vector<std::string>{before.values("/s:svg/s:text[@class='subtitle']").at(0), line}));
+    EXPECT_GT(std::stod(after.values("/s:svg/s:text[@class='subtitle'][2]/@y").at(0)),
+              std::stod(after.values("/s:svg/s:text[@class='subtitle'][1]/@y").at(0)));
+    EXPECT_GE(std::stod(after.values("/s:svg/@width").at(0)),
+              16 + 7.0 * static_cast<double>(line.size()));
+    // Everything below the header moves down by the line, and nothing else changes.
+    const auto height = [](const XmlDocument& svg) {
+        return std::stod(svg.values("/s:svg/@height").at(0));
+    };
+    EXPECT_EQ(height(after), height(before) + 18);
+    EXPECT_EQ(drawn(after, "polygon[@class='hull']"), drawn(before, "polygon[@class='hull']"));
+}
+
 TEST(Pictures, TextFromTheDataComesOutAsThoseCharacters) {
     MatchRecord match = match_of("10", hostile,
                                  "Bad\xff"

@@ -109,6 +109,19 @@ TEST(Report, MarksUncertainOrdersAndSaysWhatTheMarkMeansOnce) {
               std::vector<std::string>{"? the order of some goals is uncertain"});
 }
 
+// A shoot-out is said under its match's name, escaped, in the language set.
+TEST(Report, SaysWhoWonAShootOutUnderTheMatch) {
+    std::vector<MatchRecord> matches = {match_of("0011", hostile, "Away"), match_of("01")};
+    matches[0].shootout1 = 4;
+    matches[0].shootout2 = 2;
+    const test_support::SpokenLanguage slovak(Language::sk);
+    const Ranking ranking = rank_matches(matches, {});
+    const XmlDocument page = XmlDocument::parse_xml(report_html(ranking, matches, {}));
+    ASSERT_TRUE(page.ok()) << page.error;
+    EXPECT_EQ(page.values("//h:tbody/h:tr/h:td[3]/h:small"),
+              std::vector<std::string>{hostile + " vyhrala na pokutove kopy 4:2"});
+}
+
 TEST(Report, HeadersTellHowTheirColumnsSortAndWhichIsTheKeyInBothLanguages) {
     const std::vector<MatchRecord> matches = {match_of("01"), match_of("001")};
     struct Wording {

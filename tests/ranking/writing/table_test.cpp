@@ -68,6 +68,32 @@ TEST(RankingTable, AlignsColumnsByCharactersAndCutsLongCompetitionsInBothLanguag
             .starts_with("Rank  Date        Match             Score  Index (goal order)\n"));
 }
 
+// A shoot-out is said after its row, after an uncertain order's mark, and
+// leaves the columns as they are; a name from the data is shown, not obeyed.
+TEST(RankingTable, SaysWhoWonAShootOutAfterItsRow) {
+    std::vector<MatchRecord> matches = {
+        match("2022-12-18", "Argentina", "France", "001101"),
+        match("2014-07-09", "Netherlands", "Arg\x1b[2Jentina", ""),
+        match("2012-10-16", "Germany", "Sweden", "0"),
+    };
+    matches[0].shootout1 = 4;
+    matches[0].shootout2 = 2;
+    matches[1].shootout1 = 2;
+    matches[1].shootout2 = 4;
+    matches[1].uncertain = true;
+    const Ranking ranking = rank_matches(matches, {});
+    const test_support::SpokenLanguage slovak(Language::sk);
+    EXPECT_EQ(ranking_table(ranking, matches, 0),
+              "Por.  Datum       Zapas                        Skore  Index (poradie golov)\n"
+              "   1  2022-12-18  Argentina - France           3:3    0.388889               "
+              "Argentina vyhrala na pokutove kopy 4:2\n"
+              "   2  2014-07-09  Netherlands - Arg\xEF\xBF\xBD[2Jentina  0:0    0" +
+                  std::string(22, ' ') +
+                  "?  Arg\xEF\xBF\xBD[2Jentina vyhrala na pokutove kopy 4:2\n"
+                  "   3  2012-10-16  Germany - Sweden             1:0    0\n"
+                  "? poradie niektorych golov nie je iste\n");
+}
+
 // One huge name among many matches: each team is cut to 32 characters and a
 // group to 60, so every row keeps its own length and the tables grow with the
 // matches alone, never with the name times the matches.
