@@ -103,12 +103,7 @@ std::string ranking_table(const Ranking& ranking, const std::vector<MatchRecord>
         if (any_competition) {
             rows.back().push_back(terminal_cell(match.competition, competition_width));
         }
-        // A shoot-out is said after the row, where it widens no column.
-        std::string mark = match.uncertain ? "?" : "";
-        if (const std::string shootout = shootout_text(match); !shootout.empty()) {
-            mark += (mark.empty() ? "" : "  ") + terminal_text(shootout);
-        }
-        marks.push_back(mark);
+        marks.push_back(match.uncertain ? "?" : "");
         any_uncertain = any_uncertain || match.uncertain;
     }
     std::string table = aligned(rows, right, marks);

@@ -68,9 +68,10 @@ TEST(RankingTable, AlignsColumnsByCharactersAndCutsLongCompetitionsInBothLanguag
             .starts_with("Rank  Date        Match             Score  Index (goal order)\n"));
 }
 
-// A shoot-out is said after its row, after an uncertain order's mark, and
-// leaves the columns as they are; a name from the data is shown, not obeyed.
-TEST(RankingTable, SaysWhoWonAShootOutAfterItsRow) {
+// The terminal table keeps its rows as they were when a match went to a
+// shoot-out: the report and the picture say who won it; a name from the data
+// is shown, not obeyed.
+TEST(RankingTable, KeepsItsRowsWhenAMatchWentToAShootOut) {
     std::vector<MatchRecord> matches = {
         match("2022-12-18", "Argentina", "France", "001101"),
         match("2014-07-09", "Netherlands", "Arg\x1b[2Jentina", ""),
@@ -85,11 +86,10 @@ TEST(RankingTable, SaysWhoWonAShootOutAfterItsRow) {
     const test_support::SpokenLanguage slovak(Language::sk);
     EXPECT_EQ(ranking_table(ranking, matches, 0),
               "Por.  Datum       Zapas                        Skore  Index (poradie golov)\n"
-              "   1  2022-12-18  Argentina - France           3:3    0.388889               "
-              "Argentina vyhrala na pokutove kopy 4:2\n"
+              "   1  2022-12-18  Argentina - France           3:3    0.388889\n"
               "   2  2014-07-09  Netherlands - Arg\xEF\xBF\xBD[2Jentina  0:0    0" +
                   std::string(22, ' ') +
-                  "?  Arg\xEF\xBF\xBD[2Jentina vyhrala na pokutove kopy 4:2\n"
+                  "?\n"
                   "   3  2012-10-16  Germany - Sweden             1:0    0\n"
                   "? poradie niektorych golov nie je iste\n");
 }
