@@ -92,7 +92,9 @@ void write_for_people(const Options& options, const Ranking& ranking,
     writer.file(options.html, [&] {
         std::vector<std::string> files;
         for (const Input& input : options.inputs) files.push_back(input.path);
-        return report_html(ranking, matches, {files, options.filters, options.top});
+        const std::string pictures =
+            options.svg.empty() ? std::string() : picture_folder_link(options.svg, options.html);
+        return report_html(ranking, matches, {files, options.filters, options.top, pictures});
     });
     // An export to standard output takes the table's place there.
     if (options.csv != "-" && options.json != "-" && options.html != "-" && options.course != "-") {
