@@ -236,6 +236,18 @@ std::string json_string(std::string_view text) {
 }
 
 std::string script_json_string(std::string_view text) {
+    // Most names are printable ASCII that needs no escape: written as they are.
+    const bool plain_ascii = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= ' ' && c <= '~' && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+    });
+    if (plain_ascii) {
+        std::string out;
+        out.reserve(text.size() + 2);
+        out += '"';
+        out += text;
+        out += '"';
+        return out;
+    }
     const std::string plain = json_string(text);
     std::string out;
     out.reserve(plain.size());

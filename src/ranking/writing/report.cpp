@@ -236,12 +236,13 @@ void append_row(std::string& out, const RatedMatch& rated, const MatchRecord& ma
     append_thumbnail_data(out, shape);
     // Each scorer once.
     out += ",[";
-    std::set<std::size_t> seen;
+    std::vector<std::size_t> seen;
     for (const Goal& goal : match.goals) {
         if (goal.scorer.empty()) continue;
         const std::size_t place = scorers.place(script_json_string(goal.scorer));
-        if (!seen.insert(place).second) continue;
-        if (seen.size() > 1) out += ',';
+        if (std::ranges::find(seen, place) != seen.end()) continue;
+        if (!seen.empty()) out += ',';
+        seen.push_back(place);
         out += std::to_string(place);
     }
     out += "]]";
