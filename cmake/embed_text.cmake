@@ -6,6 +6,8 @@
 # JOIN_LINES the line ends are dropped, for text that goes out on one line.
 # With -DNOTICE_FROM=<file> the comment that opens that file ("/*! ... */",
 # a library's copyright notice) goes first, for a minified file that lacks it.
+# With -DSCRIPT=ON the text must not hold what would end a page's script or
+# its CDATA section.
 foreach(required INPUT OUTPUT HEADER NAMESPACE NAME)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "embed_text.cmake: ${required} is not given")
@@ -28,6 +30,15 @@ if(DEFINED NOTICE_FROM)
   string(SUBSTRING "${notice_source}" 0 ${notice_end} notice)
   string(REPLACE "\r\n" "\n" notice "${notice}")
   set(text "${notice}\n${text}")
+endif()
+if(SCRIPT)
+  string(TOLOWER "${text}" lower)
+  foreach(ending "</script" "]]>" "<!--")
+    string(FIND "${lower}" "${ending}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "embed_text.cmake: ${INPUT} holds ${ending}, which would end its script")
+    endif()
+  endforeach()
 endif()
 string(LENGTH "${text}" size)
 if(size EQUAL 0)
