@@ -20,6 +20,7 @@
 
 #include "child_process.hpp"
 #include "ranking_fixtures.hpp"
+#include "report_data.hpp"
 #include "xml_document.hpp"
 
 namespace napinavost::test_support {
@@ -136,13 +137,6 @@ std::string read_text(const std::string& path) {
 
 // A row of the table as its cells read.
 using Row = std::vector<std::string>;
-
-// The table's columns and rows as the page carries them for its script.
-nlohmann::json table_data(const XmlDocument& page) {
-    const auto texts = page.values("//h:script[@id='ranking-data']");
-    if (texts.size() != 1) return nullptr;
-    return nlohmann::json::parse(texts[0], nullptr, false);
-}
 
 // The rows of a body, in the XHTML namespace as written or in none as Chromium dumps it.
 std::vector<Row> rows_of(const XmlDocument& page, const std::string& body) {

@@ -12,6 +12,7 @@
 #include "ranking/writing/drawn_matches.hpp"
 #include "ranking/writing/picture_files.hpp"
 #include "ranking_fixtures.hpp"
+#include "report_data.hpp"
 #include "xml_document.hpp"
 
 namespace napinavost::ranking {
@@ -19,14 +20,8 @@ namespace {
 
 using test_support::hostile;
 using test_support::match_of;
+using test_support::table_data;
 using test_support::XmlDocument;
-
-// The table's columns and rows as the page carries them for its script.
-nlohmann::json table_data(const XmlDocument& page) {
-    const auto texts = page.values("//h:script[@id='ranking-data']");
-    if (texts.size() != 1) return nullptr;
-    return nlohmann::json::parse(texts[0], nullptr, false);
-}
 
 // A column's place in the rows, by its name.
 std::size_t column_of(const nlohmann::json& data, const std::string& name) {
