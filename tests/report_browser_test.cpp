@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "child_process.hpp"
 #include "ranking/reading/csv.hpp"
 #include "ranking_fixtures.hpp"
+#include "report_data.hpp"
 #include "xml_document.hpp"
 
 namespace napinavost::test_support {
@@ -103,18 +105,28 @@ class ReportInBrowser : public testing::Test {
     std::string report;
 };
 
+// The table as the table library builds it: the classes it adds stay beside the page's own.
+const std::string ranking_table = "//table[contains(concat(' ', @class, ' '), ' ranking ')]";
+
 TEST_F(ReportInBrowser, BuildsOneRowAndOnePicturePerMatchOfTheTable) {
     const RunResult run = browse({"--dump-dom"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const XmlDocument dom = XmlDocument::parse_html(run.output);
     ASSERT_TRUE(dom.ok());
-    EXPECT_EQ(dom.count("//table[@class='ranking']/tbody/tr"), 10u);
-    EXPECT_EQ(dom.count("//table[@class='ranking']/tbody/tr/td/svg"), 10u);
+    EXPECT_EQ(dom.count(ranking_table + "/tbody/tr"), 10u);
+    EXPECT_EQ(dom.count(ranking_table + "/tbody/tr/td/svg"), 10u);
+    EXPECT_EQ(dom.count(ranking_table + "/tbody/tr/td/svg/path"), 20u);
     EXPECT_EQ(dom.count("//figure/svg[@class='match']"), 10u);
     EXPECT_EQ(dom.count("//figure/svg[@class='match']//polygon[@class='hull']"), 10u);
     EXPECT_EQ(dom.values("//h1").at(0), "Napinavost zapasov");
-    // Every header but the pictures' is a button that sorts.
-    EXPECT_EQ(dom.count("//table[@class='ranking']/thead/tr/th/button"), 10u);
+    // Every header but the pictures' sorts; the hidden column of scorers is not shown.
+    EXPECT_EQ(dom.count(ranking_table + "/thead/tr/th"), 11u);
+    EXPECT_EQ(dom.count(ranking_table + "/thead/tr/th[@class='sorting_disabled']"), 1u);
+    EXPECT_EQ(dom.count(ranking_table + "/thead/tr/th[starts-with(@class, 'sorting')]"), 11u);
+    // The table library speaks the run's language.
+    EXPECT_EQ(dom.values("//div[@class='dataTables_info']"),
+              std::vector<std::string>{"Zapasy 1 az 10 z 10"});
+    EXPECT_EQ(dom.values("//div[@class='dataTables_filter']/label").at(0), "Hladat:");
 }
 
 // Pixels of exactly the hull's fill: the hull is painted, and opaque.
@@ -216,7 +228,7 @@ TEST_F(ReportInBrowser, ClickingAHeaderSortsTheRowsByItsColumn) {
     const std::string clicker =
         "<script>(function () {\n"
         "  var heads = Array.prototype.slice.call(document.querySelectorAll(\"table.ranking "
-        "th\"));\n"
+        "thead th\"));\n"
         "  function copy() {\n"
         "    var table = document.createElement(\"table\");\n"
         "    table.className = \"copy\";\n"
@@ -239,15 +251,24 @@ TEST_F(ReportInBrowser, ClickingAHeaderSortsTheRowsByItsColumn) {
     ASSERT_TRUE(dom.ok());
     ASSERT_EQ(dom.count("//table[@class='copy']"), steps.size() + 1);
 
-    // The page as written, and as the browser shows it before any click.
+    // The page as written, and as the browser shows it before any click: the
+    // rows in the order the page carries them.
     const XmlDocument served = XmlDocument::parse_xml(read_text(report));
     ASSERT_TRUE(served.ok()) << served.error;
-    const std::vector<Row> own = rows_of(served, "//h:table[@class='ranking']/h:tbody");
-    ASSERT_EQ(own.size(), 10u);
+    const nlohmann::json data = table_data(served);
+    ASSERT_TRUE(data.is_object());
     const auto copy = [](std::size_t n) {
         return "(//table[@class='copy'])[" + std::to_string(n) + "]";
     };
-    EXPECT_EQ(rows_of(dom, copy(1) + "/tbody"), own);
+    const std::vector<Row> own = rows_of(dom, copy(1) + "/tbody");
+    ASSERT_EQ(own.size(), 10u);
+    ASSERT_EQ(data.at("rows").size(), 10u);
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const nlohmann::json& row = data.at("rows").at(i);
+        EXPECT_EQ(own[i].at(0), std::to_string(row.at(0).get<int>()));
+        EXPECT_EQ(own[i].at(1), row.at(1).get<std::string>());
+        EXPECT_TRUE(own[i].at(2).starts_with(row.at(2).at(0).get<std::string>())) << own[i].at(2);
+    }
     EXPECT_EQ(dom.values(copy(1) + "/@data-marks"), std::vector<std::string>{"Por. ascending"});
 
     const auto headers = served.values("//h:table[@class='ranking']/h:thead/h:tr/h:th");
@@ -257,8 +278,9 @@ TEST_F(ReportInBrowser, ClickingAHeaderSortsTheRowsByItsColumn) {
         const auto header = std::find(headers.begin(), headers.end(), step.header);
         ASSERT_NE(header, headers.end());
         const std::size_t column = static_cast<std::size_t>(header - headers.begin());
+        const nlohmann::json& described = data.at("columns").at(column);
         const std::string kind =
-            served.values("//h:th[" + std::to_string(column + 1) + "]/@data-type").at(0);
+            described.at("shown") == "score" ? "score" : described.at("sort").get<std::string>();
         const std::vector<Row> shown = rows_of(dom, copy(i + 2) + "/tbody");
         EXPECT_EQ(shown, sorted_rows(own, column, kind, step.ascending));
         EXPECT_EQ(dom.values(copy(i + 2) + "/@data-marks"),
@@ -372,6 +394,169 @@ TEST_F(ReportInBrowser, TheGroupChartHasAPointForEachYearOfTheExport) {
     std::vector<std::string> by_matches;
     for (const Row& row : sorted_rows(own, 2, "number", false)) by_matches.push_back(row.at(1));
     EXPECT_EQ(seen("sorted"), by_matches);
+}
+
+// More matches than a page shows, with a hostile name among them, the report
+// and the pictures in folders of their own whose names need escaping in a link.
+class LongReportInBrowser : public ReportInBrowser {
+  protected:
+    static constexpr std::size_t matches = 40;
+
+    void SetUp() override {
+        ReportInBrowser::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::ofstream results(folder / "results.csv", std::ios::binary);
+        std::ofstream goals(folder / "goalscorers.csv", std::ios::binary);
+        results << "date,home_team,away_team,home_score,away_score,tournament,city,country,"
+                   "neutral\n";
+        goals << "date,home_team,away_team,team,scorer,minute,own_goal,penalty\n";
+        for (std::size_t i = 0; i < matches; ++i) {
+            const std::string number = (i < 9 ? "0" : "") + std::to_string(i + 1);
+            const std::size_t day = i % 28 + 1;
+            const std::string date = "2001-0" + std::to_string(i / 28 + 1) +
+                                     (day < 10 ? "-0" : "-") + std::to_string(day);
+            const std::string home = i == 0 ? hostile_team : "Home" + number;
+            const std::string away = "Away" + number;
+            const int home_goals = static_cast<int>(i % 4), away_goals = static_cast<int>(i % 3);
+            results << date << ",\"" << home << "\"," << away << "," << home_goals << ","
+                    << away_goals << ",Cup " << (i % 5) << ",City,Land,FALSE\n";
+            // Goals that alternate where they can, some minutes unknown.
+            int left[2] = {home_goals, away_goals};
+            for (int goal = 0, side = static_cast<int>(i % 2); left[0] + left[1] > 0; ++goal) {
+                if (left[side] == 0) side = 1 - side;
+                --left[side];
+                const std::string minute =
+                    i % 7 == 3 && goal == 0 ? "NA" : std::to_string(10 + 15 * goal);
+                goals << date << ",\"" << home << "\"," << away << ",\""
+                      << (side == 0 ? home : away) << "\",Scorer" << number << "x" << goal << ","
+                      << minute << ",FALSE,FALSE\n";
+                side = 1 - side;
+            }
+        }
+        results.close();
+        goals.close();
+        fs::create_directories(folder / "html pages");
+        long_report = (folder / "html pages" / "all matches.html").string();
+        const RunResult run = run_program(
+            {NAPINAVOST_RANK_EXECUTABLE, (folder / "goalscorers.csv").string(), "--results",
+             (folder / "results.csv").string(), "--top", "0", "--lang", "en", "--svg",
+             (folder / "my pictures #1").string(), "--html", long_report},
+            "", 60s);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const XmlDocument served = XmlDocument::parse_xml(read_text(long_report));
+        ASSERT_TRUE(served.ok()) << served.error;
+        data = table_data(served);
+        ASSERT_TRUE(data.is_object());
+        ASSERT_EQ(data.at("rows").size(), matches);
+    }
+
+    // The long report in the browser after a script of the test has run at
+    // the end of its body.
+    XmlDocument after(const std::string& script) const {
+        std::string html = read_text(long_report);
+        const std::size_t end = html.rfind("</body>");
+        if (end == std::string::npos) return XmlDocument::parse_html("");
+        html.insert(end, "<script>(function () {\n" + script + "\n})();</script>\n");
+        const std::string page = (folder / "html pages" / "scripted.html").string();
+        std::ofstream(page, std::ios::binary) << html;
+        const RunResult run = browse({"--virtual-time-budget=5000", "--dump-dom"}, page);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return XmlDocument::parse_html(run.output);
+    }
+
+    // The match names of the rows shown, in their order.
+    static std::vector<std::string> names_shown(const XmlDocument& dom) {
+        return dom.values(ranking_table + "/tbody/tr/td[3]");
+    }
+
+    // A row's match as its cell reads, with the mark of an uncertain order.
+    std::string match_name(std::size_t row) const {
+        const nlohmann::json& match = data.at("rows").at(row).at(2);
+        return match.at(0).get<std::string>() + (match.size() == 3 && match[2] == 1 ? " ?" : "");
+    }
+
+    inline static const std::string hostile_team = "</script><b>Bold</b> & <!--";
+    std::string long_report;
+    nlohmann::json data;
+};
+
+// Typing in the search box finds a team whose match stands on a later page,
+// and only the matches that name it.
+TEST_F(LongReportInBrowser, SearchFindsATeamOnAnotherPage) {
+    // The last row's second team, typed in lower case.
+    const std::size_t row = matches - 1;
+    const std::string team = match_name(row).substr(match_name(row).find("Away"), 6);
+    std::string typed = team;
+    for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const XmlDocument dom = after(
+        "var input = document.querySelector('.dataTables_filter input');\n"
+        "var before = document.createElement('p');\n"
+        "before.id = 'before';\n"
+        "before.textContent = document.querySelector('table.ranking tbody').textContent;\n"
+        "document.body.appendChild(before);\n"
+        "input.value = '" +
+        typed +
+        "';\n"
+        "input.dispatchEvent(new Event('input', {bubbles: true}));\n");
+    ASSERT_TRUE(dom.ok());
+    EXPECT_EQ(dom.values("//p[@id='before']").at(0).find(team), std::string::npos);
+    EXPECT_EQ(names_shown(dom), std::vector<std::string>{match_name(row)});
+}
+
+// A name with markup in it is shown as the text it is, and found as that text.
+TEST_F(LongReportInBrowser, ShowsAndFindsAHostileNameAsText) {
+    const XmlDocument dom = after(
+        "var input = document.querySelector('.dataTables_filter input');\n"
+        "input.value = '<b>bold</b> & <!--';\n"
+        "input.dispatchEvent(new Event('input', {bubbles: true}));\n");
+    ASSERT_TRUE(dom.ok());
+    const std::vector<std::string> names = names_shown(dom);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], hostile_team + " - Away01");
+    EXPECT_EQ(dom.count(ranking_table + "//b"), 0u);
+}
+
+// The next page shows the next 25 rows in the page's order, and says so.
+TEST_F(LongReportInBrowser, TheNextPageShowsTheNextRows) {
+    const XmlDocument dom = after("document.querySelector('.paginate_button.next').click();");
+    ASSERT_TRUE(dom.ok());
+    std::vector<std::string> expected;
+    for (std::size_t row = 25; row < matches; ++row) expected.push_back(match_name(row));
+    EXPECT_EQ(names_shown(dom), expected);
+    EXPECT_EQ(dom.values("//div[@class='dataTables_info']"),
+              std::vector<std::string>{"Matches 26 to 40 of 40"});
+}
+
+// Every match's name on the first page links to its picture file, by a path
+// from the report's folder that the browser resolves to that file.
+TEST_F(LongReportInBrowser, EveryLinkLeadsToItsPictureFile) {
+    const XmlDocument dom = after(
+        "var links = Array.prototype.map.call(\n"
+        "    document.querySelectorAll('table.ranking tbody a'), function (a) { return a.href; "
+        "});\n"
+        "document.body.setAttribute('data-links', links.join('\\n'));\n");
+    ASSERT_TRUE(dom.ok());
+    const std::string links = dom.values("/html/body/@data-links").at(0);
+    std::istringstream lines(links);
+    std::size_t count = 0;
+    for (std::string link; std::getline(lines, link); ++count) {
+        ASSERT_TRUE(link.starts_with("file://")) << link;
+        std::string path;
+        for (std::size_t i = 7; i < link.size(); ++i) {
+            if (link[i] == '%' && i + 2 < link.size()) {
+                path += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                path += link[i];
+            }
+        }
+        EXPECT_TRUE(fs::is_regular_file(path)) << link;
+        EXPECT_EQ(fs::path(path).parent_path(), folder / "my pictures #1") << link;
+        EXPECT_TRUE(fs::path(path).filename().string().starts_with((count < 9 ? "00" : "0") +
+                                                                   std::to_string(count + 1) + "-"))
+            << link;
+    }
+    EXPECT_EQ(count, 25u);
 }
 
 }  // namespace

@@ -97,7 +97,9 @@ void write_for_people(const Options& options, const Ranking& ranking,
     writer.file(options.html, [&] {
         std::vector<std::string> files;
         for (const Input& input : options.inputs) files.push_back(input.path);
-        const ReportScope scope{files, options.filters, options.top};
+        const std::string pictures =
+            options.svg.empty() ? std::string() : picture_folder_link(options.svg, options.html);
+        const ReportScope scope{files, options.filters, options.top, pictures};
         if (groups) return group_report_html(*groups, ranking, matches, scope, limits);
         return report_html(ranking, matches, scope);
     });

@@ -235,6 +235,43 @@ std::string json_string(std::string_view text) {
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string script_json_string(std::string_view text) {
+    // Most names are printable ASCII that needs no escape: written as they are.
+    const bool plain_ascii = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= ' ' && c <= '~' && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+    });
+    if (plain_ascii) {
+        std::string out;
+        out.reserve(text.size() + 2);
+        out += '"';
+        out += text;
+        out += '"';
+        return out;
+    }
+    const std::string plain = json_string(text);
+    std::string out;
+    out.reserve(plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const char c = plain[i];
+        if (c == '<') {
+            out += "\\u003c";
+        } else if (c == '>') {
+            out += "\\u003e";
+        } else if (c == '&') {
+            out += "\\u0026";
+        } else if (c == '\xE2' && plain.compare(i + 1, 2, "\x80\xA8") == 0) {
+            out += "\\u2028";
+            i += 2;
+        } else if (c == '\xE2' && plain.compare(i + 1, 2, "\x80\xA9") == 0) {
+            out += "\\u2029";
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string accents_folded(std::string_view text) {
     // The base letter of each of U+00C0 to U+017F; "*" and "/" stand for the
     // signs of multiplication and division, which are no letters.

@@ -54,6 +54,11 @@ void append_csv_text(std::string& out, std::string_view field);
 
 // A JSON string literal, in valid UTF-8, with control characters escaped.
 std::string json_string(std::string_view text);
+// As json_string, for JSON inside an HTML or XHTML script element: "<", ">"
+// and "&" as \u003c, \u003e and \u0026, so that neither "</script>" nor
+// "<!--" nor "]]>" ends or changes the script, and U+2028 and U+2029 escaped
+// for older JavaScript parsers.
+std::string script_json_string(std::string_view text);
 
 // How a name the user typed is set against the names there are.
 enum class Closeness : std::uint8_t {

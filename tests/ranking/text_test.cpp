@@ -81,6 +81,24 @@ TEST(Utf8Text, JsonStringsAreQuotedWithControlCharactersEscaped) {
                               });
 }
 
+// In a page's script nothing from the data may end the script, open a
+// comment or a CDATA end, or break a line for an older parser.
+TEST(Utf8Text, JsonForAScriptEscapesWhatCouldEndTheScript) {
+    expect_forms(
+        script_json_string,
+        {
+            {"</script><script>alert(1)</script>",
+             "\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\""},
+            {"<!-- a ]]> & b", "\"\\u003c!-- a ]]\\u003e \\u0026 b\""},
+            {"a\xE2\x80\xA8"
+             "b\xE2\x80\xA9"
+             "c",
+             "\"a\\u2028b\\u2029c\""},
+            {"\xE2\x80\x93 M\xC3\xBCller \"x\"", "\"\xE2\x80\x93 M\xC3\xBCller \\\"x\\\"\""},
+            {"a\xFF", "\"a" + replaced + "\""},
+        });
+}
+
 TEST(Utf8Text, CsvFieldsAreQuotedOnlyWhenTheyMustBe) {
     const std::vector<Form> cases = {
         {"", ""},

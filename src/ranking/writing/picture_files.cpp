@@ -40,6 +40,58 @@ std::string picture_file_name(std::size_t position, const MatchRecord& match) {
 
 namespace {
 
+std::string url_escaped(std::string_view path) {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+                          c == '/';
+        if (kept) {
+            out += c;
+        } else {
+            out += '%';
+            out += digits[byte >> 4];
+            out += digits[byte & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string utf8_path(const std::filesystem::path& path) {
+    const std::u8string text = path.generic_u8string();
+    return {text.begin(), text.end()};
+}
+
+}  // namespace
+
+std::string picture_folder_link(const std::string& folder, const std::string& report) {
+    namespace fs = std::filesystem;
+    const auto path_of = [](const std::string& text) {
+        std::error_code error;
+        const fs::path given(std::u8string(text.begin(), text.end()));
+        const fs::path whole = fs::absolute(given, error);
+        return (error ? given : whole).lexically_normal();
+    };
+    const fs::path target = path_of(folder);
+    const fs::path from = report == "-" ? path_of(".") : path_of(report).parent_path();
+    const fs::path relative = target.lexically_relative(from);
+    if (relative.empty()) {
+        std::string whole = utf8_path(target);
+        if (!whole.starts_with('/')) whole.insert(0, "/");
+        std::string link = "file://" + url_escaped(whole);
+        // The drive's colon stays, as file URLs write it.
+        if (link.size() > 11 && link.compare(9, 3, "%3A") == 0) link.replace(9, 3, ":");
+        return link.ends_with('/') ? link : link + "/";
+    }
+    std::string link = url_escaped(utf8_path(relative));
+    if (link == ".") return "./";
+    return link.ends_with('/') ? link : link + "/";
+}
+
+namespace {
+
 // Whether a file's name is of that pattern: three digits or more, a date,
 // the teams' letters and digits, ".svg".
 bool is_picture_file_name(std::string_view name) {

@@ -16,6 +16,13 @@ namespace napinavost::ranking {
 // kept (lower case) and every other run of bytes turned into one "-".
 std::string picture_file_name(std::size_t position, const MatchRecord& match);
 
+// The pictures' folder as a link from a report written to `report` ("-" for
+// standard output, which stands for the working folder): the path from the
+// report's folder, with "/" between folders, every byte but letters, digits
+// and "-._~" percent-escaped, and a "/" at the end; a file URL where no path
+// leads there (another drive).
+std::string picture_folder_link(const std::string& folder, const std::string& report);
+
 // Draws each match of the table into `folder`, made where needed: every
 // picture is written whole under a temporary name, then each is renamed over
 // its name (a file or link there is replaced, never written through), and

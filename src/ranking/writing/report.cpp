@@ -5,10 +5,13 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ranking/text.hpp"
 #include "ranking/texts.hpp"
+#include "ranking/writing/picture_files.hpp"
 #include "ranking/writing/pictures.hpp"
 #include "ranking/writing/report_assets.hpp"
 #include "ranking/writing/table.hpp"
@@ -17,10 +20,6 @@
 namespace napinavost::ranking {
 
 namespace {
-
-// What stands in a cell without a value: U+2013 in UTF-8, three bytes where
-// its character reference takes seven, in every such cell.
-constexpr std::string_view dash = "\xE2\x80\x93";
 
 // Full pictures take some 7 kB each: beyond these the table's small ones
 // keep a report of a whole data set small enough to open.
@@ -70,56 +69,70 @@ std::string scope_text(const Ranking& ranking, const std::vector<MatchRecord>& m
     return xml_text(text);
 }
 
-// The round under its competition, small; a dash where the data names neither.
-std::string competition_cell(const MatchRecord& match) {
-    std::string cell = match.competition.empty() && match.stage.empty()
-                           ? std::string(dash)
-                           : xml_text(match.competition);
-    if (!match.stage.empty()) cell += " <small>" + xml_text(match.stage) + "</small>";
-    return cell;
-}
-
 // The match, then its competition and round where the data gives them.
 std::string caption(const MatchRecord& match) {
     return with_competition_and_stage(match_name(match), match);
 }
 
-// How a column's cells read: a number is set right, and the script sorts
-// each kind in its own way; the picture column is not sorted.
-enum class ColumnKind : std::uint8_t { rank, text, number, score, picture };
+// How a column's values compare when it is sorted: numbers as numbers, texts
+// in the language's order; a column of pictures is not sorted.
+enum class SortKind : std::uint8_t { none, number, text };
 
-// The kind as the script reads it from the header.
-std::string_view kind_name(ColumnKind kind) {
-    constexpr std::string_view names[] = {"rank", "text", "number", "score", ""};
-    static_assert(std::size(names) == static_cast<std::size_t>(ColumnKind::picture) + 1,
-                  "every kind has its name");
+// How the script shows a column's value in its cell.
+enum class Shown : std::uint8_t { plain, match, competition, score, picture, hidden };
+
+// The names the script reads.
+std::string_view sort_name(SortKind kind) {
+    constexpr std::string_view names[] = {"", "number", "text"};
+    static_assert(std::size(names) == static_cast<std::size_t>(SortKind::text) + 1,
+                  "every kind of sort has its name");
     return names[static_cast<std::size_t>(kind)];
 }
 
+std::string_view shown_name(Shown shown) {
+    constexpr std::string_view names[] = {"plain", "match",   "competition",
+                                          "score", "picture", "hidden"};
+    static_assert(std::size(names) == static_cast<std::size_t>(Shown::hidden) + 1,
+                  "every way of showing has its name");
+    return names[static_cast<std::size_t>(shown)];
+}
+
+// A column of the page's table: the script builds the table from these and
+// the rows, so that any table of the tool's pages is made alike.
 struct Column {
+    std::string_view name;
     std::string_view label;
-    ColumnKind kind;
+    SortKind sort;
+    Shown shown;
+    bool highest_first = false;  // the first click sorts from the highest
+    bool searched = false;       // the search box looks at it
 };
 
 std::vector<Column> table_columns() {
-    std::vector<Column> columns = {{phrase(Text::column_rank), ColumnKind::rank},
-                                   {phrase(Text::column_date), ColumnKind::text},
-                                   {phrase(Text::column_match), ColumnKind::text},
-                                   {phrase(Text::column_competition_round), ColumnKind::text},
-                                   {phrase(Text::column_score), ColumnKind::score}};
-    for (const RankKey key : rank_keys) columns.push_back({key_label(key), ColumnKind::number});
-    columns.push_back({phrase(Text::column_lead_changes), ColumnKind::number});
-    columns.push_back({phrase(Text::column_course), ColumnKind::picture});
+    std::vector<Column> columns = {
+        {"rank", phrase(Text::column_rank), SortKind::number, Shown::plain},
+        {"date", phrase(Text::column_date), SortKind::text, Shown::plain, false, true},
+        {"match", phrase(Text::column_match), SortKind::text, Shown::match, false, true},
+        {"competition", phrase(Text::column_competition_round), SortKind::text, Shown::competition,
+         false, true},
+        {"score", phrase(Text::column_score), SortKind::number, Shown::score, true}};
+    for (const RankKey key : rank_keys) {
+        columns.push_back({key_name(key), key_label(key), SortKind::number, Shown::plain, true});
+    }
+    columns.push_back(
+        {"lead_changes", phrase(Text::column_lead_changes), SortKind::number, Shown::plain, true});
+    columns.push_back({"course", phrase(Text::column_course), SortKind::none, Shown::picture});
+    columns.push_back(
+        {"scorers", phrase(Text::column_scorers), SortKind::none, Shown::hidden, false, true});
     return columns;
 }
 
 // Cells carry no attributes: the columns' alignment and the key's weight are
-// set once, by position, which keeps tens of thousands of rows small.
+// set once, by position.
 std::string table_style(const std::vector<Column>& columns, std::size_t key_column) {
     std::string style;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        const ColumnKind kind = columns[i].kind;
-        if (kind == ColumnKind::text || kind == ColumnKind::picture) continue;
+        if (columns[i].sort != SortKind::number) continue;
         style += style.empty() ? "" : ",";
         style += ".ranking tr>:nth-child(" + std::to_string(i + 1) + ")";
     }
@@ -127,12 +140,6 @@ std::string table_style(const std::vector<Column>& columns, std::size_t key_colu
     style += ".ranking tr>:nth-child(" + std::to_string(key_column + 1) +
              "){font-weight:700;color:#1d1b17}";
     return style;
-}
-
-void append_cell(std::string& page, std::string_view text) {
-    page += "<td>";
-    page += text;
-    page += "</td>";
 }
 
 // The head, with the whole page's style: the page carries everything it shows.
@@ -163,73 +170,169 @@ void append_table_head(std::string& page, const std::vector<Column>& columns) {
             "</h2>\n<table class=\"ranking\">\n<thead><tr>";
     // The rank's order is the page's own: the ranking's key, highest first.
     for (const Column& column : columns) {
-        page += "<th";
-        if (column.kind != ColumnKind::picture) {
-            page += " data-type=\"" + std::string(kind_name(column.kind)) + "\"";
-        }
-        if (column.kind == ColumnKind::rank) page += " aria-sort=\"ascending\"";
-        page += ">";
-        page += column.label;
+        if (column.shown == Shown::hidden) continue;
+        page += column.name == "rank" ? "<th aria-sort=\"ascending\">" : "<th>";
+        page += xml_text(column.label);
         page += "</th>";
     }
-    page += "</tr></thead>\n";
+    page += "</tr></thead>\n<tbody></tbody>\n</table>\n<noscript><p>" +
+            std::string(phrase(Text::table_needs_script)) + "</p></noscript>\n";
 }
 
-// Who won a shoot-out, small under the match's name.
-void append_shootout(std::string& page, const MatchRecord& match) {
-    const std::string line = shootout_text(match);
-    if (!line.empty()) page += " <small>" + xml_text(line) + "</small>";
-}
+// Texts that many rows share stand once in their column's list of values,
+// and the rows give their places in it.
+struct ValueList {
+    std::string json;
+    std::unordered_map<std::string, std::size_t> places;
 
-// A match's row, the `position`th of the table; its shape, for a picture below.
-MatchShape append_row(std::string& page, const RatedMatch& rated, const MatchRecord& match,
-                      std::size_t position, bool pictured) {
-    page += "<tr>";
-    append_cell(page, std::to_string(rated.rank));
-    append_cell(page, xml_text(match.date));
-    // Only the rows with a picture below link to one.
-    page += "<td>";
-    if (pictured) page += "<a href=\"#" + anchor(position) + "\">";
-    page += xml_text(match_name(match));
-    if (pictured) page += "</a>";
-    // The mark is said once, under the table: thousands of rows would repeat it.
-    if (match.uncertain) page += " <i>?</i>";
-    append_shootout(page, match);
-    page += "</td>";
-    append_cell(page, competition_cell(match));
-    append_cell(page, score_text(match.score1, match.score2));
-    for (const RankKey column : rank_keys) {
-        const std::optional<float> value = key_value(rated, column);
-        append_cell(page, value ? index_text(*value).view() : dash);
+    std::size_t place(const std::string& value) {
+        const auto [at, added] = places.try_emplace(value, places.size());
+        if (added) {
+            json += json.empty() ? "[" : ",";
+            json += value;
+        }
+        return at->second;
     }
-    append_cell(page, std::to_string(rated.measures.lead_changes));
-    page += "<td>";
-    MatchShape shape = match_shape(match);
-    append_thumbnail(page, shape);
-    page += "</td></tr>\n";
-    return shape;
+};
+
+void append_number(std::string& out, std::optional<float> value) {
+    out += value ? index_text(*value).view() : std::string_view("null");
 }
 
-// The table's rows; the first rows' shapes, which are drawn again in full below the table.
-std::vector<MatchShape> append_rows(std::string& page, const Ranking& ranking,
-                                    const std::vector<MatchRecord>& matches, std::size_t shown,
-                                    std::size_t pictured) {
-    page += "<tbody>\n";
+// Where a row's match name leads: its picture file, its figure below the
+// table, or nowhere.
+std::string match_link(const ReportScope& scope, std::size_t position, const MatchRecord& match,
+                       bool pictured) {
+    if (!scope.pictures.empty()) return scope.pictures + picture_file_name(position, match);
+    return pictured ? "#" + anchor(position) : std::string();
+}
+
+// A match's row as the script reads it: a value for each column in turn.
+void append_row(std::string& out, const RatedMatch& rated, const MatchRecord& match,
+                const std::string& link, const MatchShape& shape, ValueList& competitions,
+                ValueList& scorers) {
+    out += '[';
+    out += std::to_string(rated.rank);
+    out += ',';
+    out += match.date.empty() ? "null" : script_json_string(match.date);
+    // The name, the link, the mark of an uncertain order and who won a
+    // shoot-out, as far as there are any.
+    const std::string shootout = shootout_text(match);
+    out += ",[" + script_json_string(match_name(match));
+    if (!link.empty() || match.uncertain || !shootout.empty()) {
+        out += "," + script_json_string(link);
+    }
+    if (match.uncertain || !shootout.empty()) out += match.uncertain ? ",1" : ",0";
+    if (!shootout.empty()) out += "," + script_json_string(shootout);
+    out += "],";
+    out += std::to_string(competitions.place("[" + script_json_string(match.competition) + "," +
+                                             script_json_string(match.stage) + "]"));
+    out += ",[" + std::to_string(match.score1) + "," + std::to_string(match.score2) + "]";
+    for (const RankKey key : rank_keys) {
+        out += ',';
+        append_number(out, key_value(rated, key));
+    }
+    out += ',';
+    out += std::to_string(rated.measures.lead_changes);
+    out += ',';
+    append_thumbnail_data(out, shape);
+    // Each scorer once.
+    out += ",[";
+    std::vector<std::size_t> seen;
+    for (const Goal& goal : match.goals) {
+        if (goal.scorer.empty()) continue;
+        const std::size_t place = scorers.place(script_json_string(goal.scorer));
+        if (std::ranges::find(seen, place) != seen.end()) continue;
+        if (!seen.empty()) out += ',';
+        seen.push_back(place);
+        out += std::to_string(place);
+    }
+    out += "]]";
+}
+
+void append_column(std::string& out, const Column& column, const ValueList* values) {
+    out += "{\"name\":" + script_json_string(column.name);
+    out += ",\"label\":" + script_json_string(column.label);
+    out += ",\"sort\":" + script_json_string(sort_name(column.sort));
+    out += ",\"shown\":" + script_json_string(shown_name(column.shown));
+    out += column.highest_first ? ",\"first\":\"desc\"" : ",\"first\":\"asc\"";
+    out += column.searched ? ",\"searched\":true" : ",\"searched\":false";
+    if (values != nullptr)
+        out += ",\"values\":" + (values->json.empty() ? "[" : values->json) + "]";
+    out += '}';
+}
+
+// The table library's own words, in the run's language.
+void append_table_language(std::string& out) {
+    const std::pair<std::string_view, Text> words[] = {
+        {"search", Text::table_search},
+        {"lengthMenu", Text::table_length},
+        {"info", Text::table_info},
+        {"infoEmpty", Text::table_info_empty},
+        {"infoFiltered", Text::table_info_filtered},
+        {"thousands", Text::table_thousands},
+        {"zeroRecords", Text::table_zero_records},
+        {"emptyTable", Text::no_rated_match},
+        {"all", Text::table_all},
+        {"first", Text::table_first},
+        {"previous", Text::table_previous},
+        {"next", Text::table_next},
+        {"last", Text::table_last},
+        {"sortAscending", Text::table_sort_ascending},
+        {"sortDescending", Text::table_sort_descending},
+    };
+    out += '{';
+    for (const auto& [name, text] : words) {
+        if (out.back() != '{') out += ',';
+        out += script_json_string(name) + ":" + script_json_string(phrase(text));
+    }
+    out += '}';
+}
+
+// The table's columns and rows as one JSON object, which the page's script
+// turns into the table; the first rows' shapes, which are drawn again in
+// full below the table.
+std::vector<MatchShape> append_table_data(std::string& page, const Ranking& ranking,
+                                          const std::vector<MatchRecord>& matches,
+                                          const std::vector<Column>& columns,
+                                          const ReportScope& scope, std::size_t shown,
+                                          std::size_t pictured) {
+    std::string rows;
+    rows.reserve(shown * 160);
+    ValueList competitions;
+    ValueList scorers;
     bool any_uncertain = false;
     std::vector<MatchShape> shapes;
     shapes.reserve(pictured);
     for (std::size_t i = 0; i < shown; ++i) {
         const RatedMatch& rated = ranking.rated[i];
         const MatchRecord& match = matches[rated.match];
-        MatchShape shape = append_row(page, rated, match, i + 1, i < pictured);
+        MatchShape shape = match_shape(match);
+        rows += i == 0 ? "[" : ",\n";
+        append_row(rows, rated, match, match_link(scope, i + 1, match, i < pictured), shape,
+                   competitions, scorers);
         any_uncertain = any_uncertain || match.uncertain;
         if (i < pictured) shapes.push_back(std::move(shape));
     }
-    page += "</tbody>\n</table>\n";
+    rows += "]";
     if (any_uncertain) {
         page +=
             "<p class=\"note\"><i>?</i> " + std::string(phrase(Text::order_uncertain)) + "</p>\n";
     }
+    page += "<script type=\"application/json\" id=\"ranking-data\">{\"columns\":[";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0) page += ",\n";
+        const std::string_view name = columns[i].name;
+        append_column(page, columns[i],
+                      name == "competition" ? &competitions
+                      : name == "scorers"   ? &scorers
+                                            : nullptr);
+    }
+    page += "],\n\"language\":";
+    append_table_language(page);
+    page += ",\n\"rows\":";
+    page += rows;
+    page += "}</script>\n";
     return shapes;
 }
 
@@ -252,11 +355,14 @@ void append_pictures(std::string& page, const Ranking& ranking,
     }
 }
 
-// The CDATA section keeps an XML parser from reading markup in the script.
-void append_script(std::string& page) {
-    page += "<script>//<![CDATA[\n";
-    page += report_script;
-    page += "//]]></script>\n";
+// The table library and the page's own script, each in a CDATA section that
+// keeps an XML parser from reading markup in it.
+void append_scripts(std::string& page) {
+    for (const std::string_view script : {jquery_script, datatables_script, report_script}) {
+        page += "<script>//<![CDATA[\n";
+        page += script;
+        page += "\n//]]></script>\n";
+    }
 }
 
 }  // namespace
@@ -275,11 +381,11 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
     const std::vector<Column> columns = table_columns();
     const RankKey key = ranking.summary.key;
     const std::size_t key_column = static_cast<std::size_t>(
-        std::ranges::find(columns, key_label(key), &Column::label) - columns.begin());
+        std::ranges::find(columns, key_name(key), &Column::name) - columns.begin());
 
     const std::string title(phrase(Text::report_title));
     std::string page;
-    page.reserve(shown * 320 + pictured * 12000);
+    page.reserve(shown * 160 + pictured * 12000 + 250000);
     append_report_start(page, title,
                         table_style(columns, key_column) + std::string(thumbnail_style) +
                             std::string(picture_style),
@@ -289,9 +395,10 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
         return page;
     }
     append_table_head(page, columns);
-    const std::vector<MatchShape> shapes = append_rows(page, ranking, matches, shown, pictured);
+    const std::vector<MatchShape> shapes =
+        append_table_data(page, ranking, matches, columns, scope, shown, pictured);
     append_pictures(page, ranking, matches, shapes, shown);
-    append_script(page);
+    append_scripts(page);
     page += "</body>\n</html>\n";
     return page;
 }

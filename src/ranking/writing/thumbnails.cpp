@@ -13,27 +13,28 @@ const std::string_view thumbnail_style =
 namespace {
 
 // Points with the second team's goals upwards, where the y axis points down:
-// "M0 0 3-3 0-3", as short as a path allows.
+// "0 0 3-3 0-3", as short as a path allows.
 void append_thumbnail_points(std::string& out, const std::vector<ScorePoint>& points) {
-    out += 'M';
+    out += '"';
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (i > 0) out += ' ';
         out += std::to_string(points[i].first);
         out += points[i].second > 0 ? "-" + std::to_string(points[i].second) : std::string(" 0");
     }
+    out += '"';
 }
 
 }  // namespace
 
-void append_thumbnail(std::string& out, const MatchShape& shape) {
+void append_thumbnail_data(std::string& out, const MatchShape& shape) {
     const ScorePoint end = shape.path.back();
-    const std::string side = std::to_string(std::max({end.first, end.second, 1}));
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 -";
-    out += side + " " + side + " " + side + "\"><path d=\"";
+    out += '[';
+    out += std::to_string(std::max({end.first, end.second, 1}));
+    out += ',';
     append_thumbnail_points(out, shape.hull);
-    out += "z\"/><path d=\"";
+    out += ',';
     append_thumbnail_points(out, shape.path);
-    out += "\"/></svg>";
+    out += ']';
 }
 
 }  // namespace napinavost::ranking

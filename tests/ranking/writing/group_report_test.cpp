@@ -34,7 +34,7 @@ std::string report_of(const std::vector<MatchRecord>& matches, Grouping per, std
     const Ranking ranking = rank_matches(matches, {});
     Groups groups = group_matches(ranking, matches, per, {});
     order_groups(groups, GroupOrder::key);
-    return group_report_html(groups, ranking, matches, {{"wc.json"}, {}, top}, limits);
+    return group_report_html(groups, ranking, matches, {{"wc.json"}, {}, top, {}}, limits);
 }
 
 // The page parses as XML, draws its chart and lists the groups in a table

@@ -33,5 +33,30 @@ TEST(PictureFiles, NamesKeepLettersAndDigitsAndJoinEverythingElse) {
     }
 }
 
+// The report's rows link to the pictures by a path from the report's folder,
+// whatever folders the two stand in and whatever their names hold.
+TEST(PictureFiles, LinkFromTheReportToTheFolderIsRelativeAndEscaped) {
+    struct Case {
+        std::string folder;
+        std::string report;
+        std::string link;
+    };
+    const Case cases[] = {
+        {"pictures", "report.html", "pictures/"},
+        {"pictures/", "report.html", "pictures/"},
+        {"pictures", "pictures/report.html", "./"},
+        {"out/pictures", "out/html/report.html", "../pictures/"},
+        {"/data/a/pictures", "/data/b/c/report.html", "../../a/pictures/"},
+        {"pictures", "-", "pictures/"},
+        {"a/../my pictures #1", "report.html", "my%20pictures%20%231/"},
+        {"M\xC3\xBCnchen?x=1&y", "r.html", "M%C3%BCnchen%3Fx%3D1%26y/"},
+        {"<script>", "r.html", "%3Cscript%3E/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder + " from " + c.report);
+        EXPECT_EQ(picture_folder_link(c.folder, c.report), c.link);
+    }
+}
+
 }  // namespace
 }  // namespace napinavost::ranking
