@@ -344,17 +344,16 @@ TEST_F(ReportInBrowser, TheGroupChartHasAPointForEachYearOfTheExport) {
         "  }\n"
         "  seen.setAttribute(\"data-points\", painted(\"circle.chart-point\"));\n"
         "  seen.setAttribute(\"data-filled\", painted(\"circle.chart-point:not(.few)\"));\n"
-        "  var search = document.querySelector(\"p.search\");\n"
-        "  seen.setAttribute(\"data-search\", search.getClientRects().length > 0 ? \"shown\" : "
+        "  var box = document.querySelector(\".dataTables_filter input\");\n"
+        "  seen.setAttribute(\"data-search\", box && box.getClientRects().length > 0 ? \"shown\" : "
         "\"hidden\");\n"
-        "  var box = search.querySelector(\"input\");\n"
         "  box.value = \"" +
         query +
         "\";\n"
-        "  box.dispatchEvent(new Event(\"input\"));\n"
+        "  box.dispatchEvent(new Event(\"input\", {bubbles: true}));\n"
         "  seen.setAttribute(\"data-found\", shown());\n"
         "  box.value = \"\";\n"
-        "  box.dispatchEvent(new Event(\"input\"));\n"
+        "  box.dispatchEvent(new Event(\"input\", {bubbles: true}));\n"
         "  Array.prototype.slice.call(document.querySelectorAll(\"table.ranking th\"))\n"
         "    .find(function (h) { return h.textContent.trim() === \"Matches\"; }).click();\n"
         "  seen.setAttribute(\"data-sorted\", shown());\n"
@@ -378,7 +377,13 @@ TEST_F(ReportInBrowser, TheGroupChartHasAPointForEachYearOfTheExport) {
     // What the search and the sort should show, from the page as written.
     const XmlDocument served = XmlDocument::parse_xml(read_text(page));
     ASSERT_TRUE(served.ok()) << served.error;
-    const std::vector<Row> own = rows_of(served, "//h:table[@class='ranking']/h:tbody");
+    const nlohmann::json data = table_data(served);
+    ASSERT_TRUE(data.is_object());
+    std::vector<Row> own;
+    for (const nlohmann::json& cells : data.at("rows")) {
+        Row& row = own.emplace_back();
+        for (const nlohmann::json& cell : cells) row.push_back(cell.is_null() ? "" : cell);
+    }
     ASSERT_EQ(own.size(), large_years.size());
     std::vector<std::string> found;
     for (const Row& row : own) {

@@ -279,7 +279,6 @@ constexpr Wording wordings[] = {
     {line_more_unreadable, " (and {} more)", " (a dalsich {})"},
     {shootout_won, "{} won {} on penalties", "{} vyhrala na pokutove kopy {}"},
     {heading_groups, "Groups", "Skupiny"},
-    {search_label, "Search", "Hladat"},
     {chart_matches, "Matches rated", "Hodnotene zapasy"},
     {chart_few_matches, "Hollow: fewer than {} matches (--min-matches)",
      "Prazdne: menej ako {} zapasov (--min-matches)"},
@@ -302,6 +301,10 @@ constexpr Wording wordings[] = {
     {column_scorers, "Scorers", "Strelci"},
     {table_needs_script, "The table is shown where scripts may run.",
      "Tabulka sa zobrazi tam, kde mozu bezat skripty."},
+    {table_length_groups, "Show _MENU_ groups", "Zobrazit _MENU_ skupin"},
+    {table_info_groups, "Groups _START_ to _END_ of _TOTAL_", "Skupiny _START_ az _END_ z _TOTAL_"},
+    {table_info_empty_groups, "No groups", "Ziadne skupiny"},
+    {table_zero_records_groups, "No group found", "Ziadna skupina sa nenasla"},
 };
 
 static_assert(std::size(wordings) == static_cast<std::size_t>(Text::count),

@@ -218,7 +218,6 @@ enum class Text : std::uint16_t {
     line_more_unreadable,
     shootout_won,
     heading_groups,
-    search_label,
     chart_matches,
     chart_few_matches,
     chart_top,
@@ -238,6 +237,10 @@ enum class Text : std::uint16_t {
     table_sort_descending,
     column_scorers,
     table_needs_script,
+    table_length_groups,
+    table_info_groups,
+    table_info_empty_groups,
+    table_zero_records_groups,
     count,
 };
 

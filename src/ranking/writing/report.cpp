@@ -11,6 +11,7 @@
 
 #include "ranking/text.hpp"
 #include "ranking/texts.hpp"
+#include "ranking/writing/data_table.hpp"
 #include "ranking/writing/picture_files.hpp"
 #include "ranking/writing/pictures.hpp"
 #include "ranking/writing/report_assets.hpp"
@@ -74,42 +75,8 @@ std::string caption(const MatchRecord& match) {
     return with_competition_and_stage(match_name(match), match);
 }
 
-// How a column's values compare when it is sorted: numbers as numbers, texts
-// in the language's order; a column of pictures is not sorted.
-enum class SortKind : std::uint8_t { none, number, text };
-
-// How the script shows a column's value in its cell.
-enum class Shown : std::uint8_t { plain, match, competition, score, picture, hidden };
-
-// The names the script reads.
-std::string_view sort_name(SortKind kind) {
-    constexpr std::string_view names[] = {"", "number", "text"};
-    static_assert(std::size(names) == static_cast<std::size_t>(SortKind::text) + 1,
-                  "every kind of sort has its name");
-    return names[static_cast<std::size_t>(kind)];
-}
-
-std::string_view shown_name(Shown shown) {
-    constexpr std::string_view names[] = {"plain", "match",   "competition",
-                                          "score", "picture", "hidden"};
-    static_assert(std::size(names) == static_cast<std::size_t>(Shown::hidden) + 1,
-                  "every way of showing has its name");
-    return names[static_cast<std::size_t>(shown)];
-}
-
-// A column of the page's table: the script builds the table from these and
-// the rows, so that any table of the tool's pages is made alike.
-struct Column {
-    std::string_view name;
-    std::string_view label;
-    SortKind sort;
-    Shown shown;
-    bool highest_first = false;  // the first click sorts from the highest
-    bool searched = false;       // the search box looks at it
-};
-
-std::vector<Column> table_columns() {
-    std::vector<Column> columns = {
+std::vector<TableColumn> table_columns() {
+    std::vector<TableColumn> columns = {
         {"rank", phrase(Text::column_rank), SortKind::number, Shown::plain},
         {"date", phrase(Text::column_date), SortKind::text, Shown::plain, false, true},
         {"match", phrase(Text::column_match), SortKind::text, Shown::match, false, true},
@@ -125,21 +92,6 @@ std::vector<Column> table_columns() {
     columns.push_back(
         {"scorers", phrase(Text::column_scorers), SortKind::none, Shown::hidden, false, true});
     return columns;
-}
-
-// Cells carry no attributes: the columns' alignment and the key's weight are
-// set once, by position.
-std::string table_style(const std::vector<Column>& columns, std::size_t key_column) {
-    std::string style;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].sort != SortKind::number) continue;
-        style += style.empty() ? "" : ",";
-        style += ".ranking tr>:nth-child(" + std::to_string(i + 1) + ")";
-    }
-    style += "{text-align:right;font-variant-numeric:tabular-nums}";
-    style += ".ranking tr>:nth-child(" + std::to_string(key_column + 1) +
-             "){font-weight:700;color:#1d1b17}";
-    return style;
 }
 
 // The head, with the whole page's style: the page carries everything it shows.
@@ -165,35 +117,10 @@ void append_introduction(std::string& page, const std::string& title, const Rank
     page += "<p class=\"summary\">" + xml_text(summary_text(ranking.summary, true)) + ".</p>\n";
 }
 
-void append_table_head(std::string& page, const std::vector<Column>& columns) {
-    page += "<h2>" + std::string(phrase(Text::heading_ranking)) +
-            "</h2>\n<table class=\"ranking\">\n<thead><tr>";
-    // The rank's order is the page's own: the ranking's key, highest first.
-    for (const Column& column : columns) {
-        if (column.shown == Shown::hidden) continue;
-        page += column.name == "rank" ? "<th aria-sort=\"ascending\">" : "<th>";
-        page += xml_text(column.label);
-        page += "</th>";
-    }
-    page += "</tr></thead>\n<tbody></tbody>\n</table>\n<noscript><p>" +
-            std::string(phrase(Text::table_needs_script)) + "</p></noscript>\n";
+void append_table_head(std::string& page, const std::vector<TableColumn>& columns) {
+    page += "<h2>" + std::string(phrase(Text::heading_ranking)) + "</h2>\n";
+    append_table_element(page, columns);
 }
-
-// Texts that many rows share stand once in their column's list of values,
-// and the rows give their places in it.
-struct ValueList {
-    std::string json;
-    std::unordered_map<std::string, std::size_t> places;
-
-    std::size_t place(const std::string& value) {
-        const auto [at, added] = places.try_emplace(value, places.size());
-        if (added) {
-            json += json.empty() ? "[" : ",";
-            json += value;
-        }
-        return at->second;
-    }
-};
 
 void append_number(std::string& out, std::optional<float> value) {
     out += value ? index_text(*value).view() : std::string_view("null");
@@ -250,51 +177,12 @@ void append_row(std::string& out, const RatedMatch& rated, const MatchRecord& ma
     out += "]]";
 }
 
-void append_column(std::string& out, const Column& column, const ValueList* values) {
-    out += "{\"name\":" + script_json_string(column.name);
-    out += ",\"label\":" + script_json_string(column.label);
-    out += ",\"sort\":" + script_json_string(sort_name(column.sort));
-    out += ",\"shown\":" + script_json_string(shown_name(column.shown));
-    out += column.highest_first ? ",\"first\":\"desc\"" : ",\"first\":\"asc\"";
-    out += column.searched ? ",\"searched\":true" : ",\"searched\":false";
-    if (values != nullptr)
-        out += ",\"values\":" + (values->json.empty() ? "[" : values->json) + "]";
-    out += '}';
-}
-
-// The table library's own words, in the run's language.
-void append_table_language(std::string& out) {
-    const std::pair<std::string_view, Text> words[] = {
-        {"search", Text::table_search},
-        {"lengthMenu", Text::table_length},
-        {"info", Text::table_info},
-        {"infoEmpty", Text::table_info_empty},
-        {"infoFiltered", Text::table_info_filtered},
-        {"thousands", Text::table_thousands},
-        {"zeroRecords", Text::table_zero_records},
-        {"emptyTable", Text::no_rated_match},
-        {"all", Text::table_all},
-        {"first", Text::table_first},
-        {"previous", Text::table_previous},
-        {"next", Text::table_next},
-        {"last", Text::table_last},
-        {"sortAscending", Text::table_sort_ascending},
-        {"sortDescending", Text::table_sort_descending},
-    };
-    out += '{';
-    for (const auto& [name, text] : words) {
-        if (out.back() != '{') out += ',';
-        out += script_json_string(name) + ":" + script_json_string(phrase(text));
-    }
-    out += '}';
-}
-
 // The table's columns and rows as one JSON object, which the page's script
 // turns into the table; the first rows' shapes, which are drawn again in
 // full below the table.
-std::vector<MatchShape> append_table_data(std::string& page, const Ranking& ranking,
+std::vector<MatchShape> append_match_data(std::string& page, const Ranking& ranking,
                                           const std::vector<MatchRecord>& matches,
-                                          const std::vector<Column>& columns,
+                                          const std::vector<TableColumn>& columns,
                                           const ReportScope& scope, std::size_t shown,
                                           std::size_t pictured) {
     std::string rows;
@@ -319,20 +207,13 @@ std::vector<MatchShape> append_table_data(std::string& page, const Ranking& rank
         page +=
             "<p class=\"note\"><i>?</i> " + std::string(phrase(Text::order_uncertain)) + "</p>\n";
     }
-    page += "<script type=\"application/json\" id=\"ranking-data\">{\"columns\":[";
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (i > 0) page += ",\n";
-        const std::string_view name = columns[i].name;
-        append_column(page, columns[i],
-                      name == "competition" ? &competitions
-                      : name == "scorers"   ? &scorers
-                                            : nullptr);
+    std::vector<const ValueList*> values;
+    for (const TableColumn& column : columns) {
+        values.push_back(column.name == "competition" ? &competitions
+                         : column.name == "scorers"   ? &scorers
+                                                      : nullptr);
     }
-    page += "],\n\"language\":";
-    append_table_language(page);
-    page += ",\n\"rows\":";
-    page += rows;
-    page += "}</script>\n";
+    append_table_data(page, columns, values, TableRows::matches, rows);
     return shapes;
 }
 
@@ -355,16 +236,6 @@ void append_pictures(std::string& page, const Ranking& ranking,
     }
 }
 
-// The table library and the page's own script, each in a CDATA section that
-// keeps an XML parser from reading markup in it.
-void append_scripts(std::string& page) {
-    for (const std::string_view script : {jquery_script, datatables_script, report_script}) {
-        page += "<script>//<![CDATA[\n";
-        page += script;
-        page += "\n//]]></script>\n";
-    }
-}
-
 }  // namespace
 
 void append_report_start(std::string& page, const std::string& title, std::string_view style,
@@ -378,10 +249,10 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
                         const ReportScope& scope) {
     const std::size_t shown = shown_count(ranking, scope.top);
     const std::size_t pictured = std::min(shown, most_pictures);
-    const std::vector<Column> columns = table_columns();
+    const std::vector<TableColumn> columns = table_columns();
     const RankKey key = ranking.summary.key;
     const std::size_t key_column = static_cast<std::size_t>(
-        std::ranges::find(columns, key_name(key), &Column::name) - columns.begin());
+        std::ranges::find(columns, key_name(key), &TableColumn::name) - columns.begin());
 
     const std::string title(phrase(Text::report_title));
     std::string page;
@@ -396,9 +267,9 @@ std::string report_html(const Ranking& ranking, const std::vector<MatchRecord>& 
     }
     append_table_head(page, columns);
     const std::vector<MatchShape> shapes =
-        append_table_data(page, ranking, matches, columns, scope, shown, pictured);
+        append_match_data(page, ranking, matches, columns, scope, shown, pictured);
     append_pictures(page, ranking, matches, shapes, shown);
-    append_scripts(page);
+    append_table_scripts(page);
     page += "</body>\n</html>\n";
     return page;
 }

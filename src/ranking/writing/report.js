@@ -43,6 +43,12 @@
         return v === null || v === "" ? dash : escaped(typeof v === "number" ? numberText(v) : v);
       }
     },
+    // A text as written, sorted by the number it starts with.
+    numeral: {
+      text: function (v) { return v === null ? "" : v; },
+      key: function (v) { var n = v === null ? NaN : parseFloat(v); return isFinite(n) ? n : null; },
+      cell: function (v) { return v === null || v === "" ? dash : escaped(v); }
+    },
     // [name, link, uncertain, shoot-out]: the name leads to the match's
     // picture; who won a shoot-out stands small under it.
     match: {

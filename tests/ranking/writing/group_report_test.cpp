@@ -9,6 +9,7 @@
 #include "ranking/writing/drawn_matches.hpp"
 #include "ranking_fixtures.hpp"
 #include "ranking_matches.hpp"
+#include "report_data.hpp"
 #include "xml_document.hpp"
 
 namespace napinavost::ranking {
@@ -16,7 +17,17 @@ namespace {
 
 using test_support::hostile;
 using test_support::match;
+using test_support::table_data;
 using test_support::XmlDocument;
+
+// One column of the table's rows, as the page carries them for its script.
+std::vector<nlohmann::json> column_values(const XmlDocument& page, std::size_t column) {
+    const nlohmann::json data = table_data(page);
+    std::vector<nlohmann::json> values;
+    if (!data.is_object()) return values;
+    for (const nlohmann::json& row : data.at("rows")) values.push_back(row.at(column));
+    return values;
+}
 
 // Matches of three years, one team named to break out of the page's script.
 std::vector<MatchRecord> matches_of_three_years() {
@@ -46,15 +57,26 @@ TEST(GroupReport, HoldsTheChartAndTheTableOfTheGroups) {
     const XmlDocument page = XmlDocument::parse_xml(html);
     ASSERT_TRUE(page.ok()) << page.error;
     EXPECT_EQ(page.count("//h:figure[@class='chart']/s:svg[@class='groups']"), 1u);
-    EXPECT_EQ(page.values("//h:tbody/h:tr/h:td[2]"),
-              (std::vector<std::string>{"Sweden", hostile + "</script><b>", "Germany", "Brazil"}));
-    EXPECT_EQ(page.values("//h:thead/h:tr/h:th/@data-type"),
-              (std::vector<std::string>{"rank", "text", "number", "number", "number", "number",
-                                        "number", "text"}));
-    EXPECT_EQ(page.values("//h:p[@class='search']/@hidden"), std::vector<std::string>{"hidden"});
-    EXPECT_EQ(page.values("//h:p[@class='search']/h:label"), std::vector<std::string>{"Search"});
-    // The only script is the page's own, and no name ends it early.
-    EXPECT_EQ(page.count("//h:script"), 1u);
+    EXPECT_EQ(
+        column_values(page, 1),
+        (std::vector<nlohmann::json>{"Sweden", hostile + "</script><b>", "Germany", "Brazil"}));
+    EXPECT_EQ(column_values(page, 0), (std::vector<nlohmann::json>{"1", "2", "3", "4"}));
+    const nlohmann::json data = table_data(page);
+    std::vector<std::string> sorts;
+    std::vector<std::string> searched;
+    for (const nlohmann::json& column : data.at("columns")) {
+        sorts.push_back(column.at("sort"));
+        if (column.at("searched")) searched.push_back(column.at("label"));
+    }
+    EXPECT_EQ(sorts, (std::vector<std::string>{"number", "text", "number", "number", "number",
+                                               "number", "number", "text"}));
+    EXPECT_EQ(searched, (std::vector<std::string>{"Team", "Most suspenseful match (goal order)"}));
+    EXPECT_EQ(page.values("//h:thead/h:tr/h:th[1]/@aria-sort"),
+              std::vector<std::string>{"ascending"});
+    EXPECT_EQ(data.at("language").at("info"), "Groups _START_ to _END_ of _TOTAL_");
+    // The table's data, the table library and the page's script, and no
+    // name ends one of them early.
+    EXPECT_EQ(page.count("//h:script"), 4u);
     EXPECT_EQ(page.count("//h:b"), 0u);
     EXPECT_EQ(html.find("</script><b>"), std::string::npos);
 }
@@ -66,7 +88,7 @@ TEST(GroupReport, TheTableKeepsToTopAndLimitsAndSaysWhatItLeavesOut) {
     const std::vector<MatchRecord> matches = matches_of_three_years();
     const XmlDocument page = XmlDocument::parse_xml(report_of(matches, Grouping::year, 1, {2}));
     ASSERT_TRUE(page.ok()) << page.error;
-    EXPECT_EQ(page.values("//h:tbody/h:tr/h:td[2]"), std::vector<std::string>{"2013"});
+    EXPECT_EQ(column_values(page, 1), std::vector<nlohmann::json>{"2013"});
     EXPECT_EQ(page.values("//h:p[@class='note']"),
               std::vector<std::string>{"Skryte skupiny s menej ako 2 zapasmi: 2 (--min-matches)"});
     EXPECT_EQ(page.values("//s:circle/@data-year"),

@@ -214,8 +214,9 @@ TEST(Report, SaysWhoWonAShootOutWithTheMatch) {
     }
     std::vector<nlohmann::json> expected;
     for (const RatedMatch& rated : ranking.rated) {
-        expected.push_back(rated.match == 0 ? nlohmann::json(hostile + " vyhrala na pokutove kopy 4:2")
-                                            : nlohmann::json());
+        expected.push_back(rated.match == 0
+                               ? nlohmann::json(hostile + " vyhrala na pokutove kopy 4:2")
+                               : nlohmann::json());
     }
     EXPECT_EQ(said, expected);
 }
