@@ -128,6 +128,11 @@ std::string table_style(const std::vector<TableColumn>& columns, std::size_t key
         style += ".ranking tr>:nth-child(" + std::to_string(i + 1) + ")";
     }
     style += "{text-align:right;font-variant-numeric:tabular-nums}";
+    // A date reads as one word.
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].name != "date") continue;
+        style += ".ranking td:nth-child(" + std::to_string(i + 1) + "){white-space:nowrap}";
+    }
     if (key_column < columns.size()) {
         style += ".ranking tr>:nth-child(" + std::to_string(key_column + 1) +
                  "){font-weight:700;color:#1d1b17}";
