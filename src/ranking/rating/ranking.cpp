@@ -147,10 +147,23 @@ std::vector<bool> passing(const std::vector<MatchRecord>& matches, const Filters
 
 }  // namespace
 
-Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters, RankKey key) {
+Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters, RankKey key,
+                     const InvalidRecords& invalid) {
     Ranking ranking;
     ranking.summary.key = key;
-    ranking.summary.read = matches.size();
+    ranking.summary.read = matches.size() + invalid.records.size();
+    std::vector<bool> kind_passes(invalid.kinds.size());
+    for (std::size_t k = 0; k < invalid.kinds.size(); ++k) {
+        kind_passes[k] = passes(invalid.kinds[k], filters);
+    }
+    for (std::size_t i = 0; i < invalid.records.size(); ++i) {
+        if (!kind_passes[invalid.records[i].kind]) {
+            ++ranking.summary.outside_filters;
+            continue;
+        }
+        ++ranking.summary.skipped[static_cast<std::size_t>(SkipReason::invalid_match)];
+        ranking.invalid.push_back(static_cast<std::uint32_t>(i));
+    }
     SuspenseIndex suspense;
     // Room for every match at once: growing would hold the old and the new array together.
     ranking.rated.reserve(matches.size());
