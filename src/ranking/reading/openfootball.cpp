@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "ranking/reading/judge.hpp"
@@ -663,19 +664,16 @@ struct MatchStream {
         }
         without_round.clear();
         // An invalid record kept in short takes the kind that names the round.
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> renamed;
+        std::unordered_map<std::uint32_t, std::uint32_t> renamed;
         for (const std::size_t at : invalid_without_round) {
             std::uint32_t& kind = invalid_in_rounds[at].kind;
-            const auto same = std::find_if(renamed.begin(), renamed.end(),
-                                           [&](const auto& pair) { return pair.first == kind; });
-            if (same != renamed.end()) {
-                kind = same->second;
-                continue;
+            const auto [same, added] = renamed.try_emplace(kind, 0);
+            if (added) {
+                MatchRecord named = invalid->kinds[kind];
+                named.stage = stage_text(named.stage, round_name, store);
+                same->second = *kind_of_invalid(named);
             }
-            MatchRecord named = invalid->kinds[kind];
-            named.stage = stage_text(named.stage, round_name, store);
-            renamed.emplace_back(kind, *kind_of_invalid(named));
-            kind = renamed.back().second;
+            kind = same->second;
         }
         invalid_without_round.clear();
     }
