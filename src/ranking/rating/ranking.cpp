@@ -152,17 +152,15 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
     Ranking ranking;
     ranking.summary.key = key;
     ranking.summary.read = matches.size() + invalid.records.size();
-    std::vector<bool> kind_passes(invalid.kinds.size());
+    std::vector<bool>& taken = ranking.invalid_kinds_skipped;
+    taken.resize(invalid.kinds.size());
     for (std::size_t k = 0; k < invalid.kinds.size(); ++k) {
-        kind_passes[k] = passes(invalid.kinds[k], filters);
+        taken[k] = passes(invalid.kinds[k], filters);
     }
-    for (std::size_t i = 0; i < invalid.records.size(); ++i) {
-        if (!kind_passes[invalid.records[i].kind]) {
-            ++ranking.summary.outside_filters;
-            continue;
-        }
-        ++ranking.summary.skipped[static_cast<std::size_t>(SkipReason::invalid_match)];
-        ranking.invalid.push_back(static_cast<std::uint32_t>(i));
+    for (const InvalidRecord& record : invalid.records) {
+        ++(taken[record.kind]
+               ? ranking.summary.skipped[static_cast<std::size_t>(SkipReason::invalid_match)]
+               : ranking.summary.outside_filters);
     }
     SuspenseIndex suspense;
     // Room for every match at once: growing would hold the old and the new array together.

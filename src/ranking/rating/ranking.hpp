@@ -153,7 +153,9 @@ struct Ranking {
     std::vector<std::size_t> skipped;     // positions of the skipped matches, in reading order
     std::vector<std::size_t> merged;      // positions of the merged duplicates, in reading order
     std::vector<std::size_t> unreadable;  // positions of matches with unreadable minutes
-    std::vector<std::uint32_t> invalid;   // the invalid records kept in short that are skipped
+    // Of each kind of invalid records kept in short, whether its records pass
+    // the filters and are skipped: a bit a kind, not a position a record.
+    std::vector<bool> invalid_kinds_skipped;
     Summary summary;
 };
 

@@ -302,9 +302,10 @@ std::string skipped_lines(const Ranking& ranking, const std::vector<MatchRecord>
     // The invalid records kept in short stand before the record their place names.
     std::size_t next_invalid = 0;
     const auto add_invalid_before = [&](std::size_t position) {
-        for (; next_invalid < ranking.invalid.size(); ++next_invalid) {
-            const InvalidRecord& record = invalid.records[ranking.invalid[next_invalid]];
+        for (; next_invalid < invalid.records.size(); ++next_invalid) {
+            const InvalidRecord& record = invalid.records[next_invalid];
             if (record.before > position) break;
+            if (!ranking.invalid_kinds_skipped[record.kind]) continue;
             add_merged_before(record.before);
             add_line(skipped_line(record_of(invalid, record)));
         }
