@@ -230,7 +230,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    switch (interrupt_export(program, folder, event, whole)) {
+    const Outcome outcome = interrupt_export(program, folder, event, whole);
+    for (const std::wstring& name : entries(folder)) DeleteFileW((folder + L"\\" + name).c_str());
+    RemoveDirectoryW(folder.c_str());
+    switch (outcome) {
         case Outcome::clean:
             return 0;
         case Outcome::left_something:
