@@ -4,9 +4,10 @@
 // after the first NUL byte. With its bit 8 set, the text also goes through the
 // block reader from a file, with a run of one byte that the high bits choose
 // (a letter, a comma, a quote, CR or LF) longer than a block in its middle:
-// long rows, read alike whole and a block at a time.
+// long rows, read alike whole and a block at a time, their fields all counted.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,7 +31,9 @@ std::vector<std::vector<std::string>> rows_of(Reader& reader, CsvReader& rows) {
     std::vector<std::vector<std::string>> read;
     CsvStep step;
     while ((step = next_row(reader)) == CsvStep::row) {
-        read.push_back({std::to_string(rows.row_line)});
+        // Every field is counted; only the first are kept.
+        napinavost::fuzzing::require(rows.fields.size() == std::min(rows.field_count, kept_fields));
+        read.push_back({std::to_string(rows.row_line), std::to_string(rows.field_count)});
         read.back().insert(read.back().end(), rows.fields.begin(), rows.fields.end());
     }
     read.push_back({step == CsvStep::end ? "end" : "unterminated", std::to_string(rows.row_line)});

@@ -2,14 +2,17 @@
 // reads ranks and exports soundly. Input that starts with a NUL byte instead
 // fills, from its fourth byte on, one field of a match that the second byte
 // chooses, nested inside as many lists as the third byte says times eight:
-// deep nesting in every field, up to past the reader's limit.
+// deep nesting in every field, up to past the reader's limit. Whatever it
+// reads, it reads alike with invalid records kept in short.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ranking/rating/ranking.hpp"
 #include "ranking/reading/openfootball.hpp"
+#include "ranking/writing/table.hpp"
 #include "ranking_checks.hpp"
 
 namespace {
@@ -76,5 +79,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzing::require(ranking::fault_text(match.fault).size() < 400);
     }
     fuzzing::check_ranking(matches);
+    // Invalid records kept in short read as the records they stand for, and
+    // are told alike.
+    std::vector<ranking::MatchRecord> others;
+    ranking::InvalidRecords invalid;
+    const auto short_error = ranking::read_openfootball(text, "fuzz.json", kept, others, &invalid);
+    fuzzing::require(short_error == error);
+    const std::vector<ranking::MatchRecord> all = ranking::all_records(others, invalid);
+    fuzzing::require(all.size() == matches.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        fuzzing::require(ranking::place_text(all[i].place) ==
+                         ranking::place_text(matches[i].place));
+        fuzzing::require(all[i].stage == matches[i].stage && all[i].date == matches[i].date);
+        fuzzing::require(all[i].skipped == matches[i].skipped);
+        fuzzing::require(ranking::fault_text(all[i].fault) ==
+                         ranking::fault_text(matches[i].fault));
+    }
+    fuzzing::require(
+        ranking::skipped_lines(ranking::rank_matches(others, {}, ranking::RankKey::index, invalid),
+                               others, invalid) ==
+        ranking::skipped_lines(ranking::rank_matches(matches, {}), matches));
     return 0;
 }

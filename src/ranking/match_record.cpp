@@ -116,6 +116,26 @@ std::optional<Place> goal_rows_place(const MatchRecord& match) {
     return Place{match.goal_rows_file, match.goal_rows_line, 0};
 }
 
+MatchRecord record_of(const InvalidRecords& invalid, const InvalidRecord& record) {
+    MatchRecord match = invalid.kinds[record.kind];
+    match.place.match = record.number;
+    return match;
+}
+
+std::vector<MatchRecord> all_records(const std::vector<MatchRecord>& matches,
+                                     const InvalidRecords& invalid) {
+    std::vector<MatchRecord> all;
+    all.reserve(matches.size() + invalid.records.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= matches.size(); ++i) {
+        for (; next < invalid.records.size() && invalid.records[next].before <= i; ++next) {
+            all.push_back(record_of(invalid, invalid.records[next]));
+        }
+        if (i < matches.size()) all.push_back(matches[i]);
+    }
+    return all;
+}
+
 void append_minute(std::string& out, const Goal& goal) {
     if (goal.minute == unknown_minute) return;
     char number[8];

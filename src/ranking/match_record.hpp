@@ -183,6 +183,25 @@ struct MatchRecord {
     std::optional<SkipReason> skipped;
 };
 
+// Invalid records that differ only in their number in the file: a file of
+// many short invalid matches ("{},{},...") keeps each in a few bytes, not in a
+// record of its own. `kinds` holds each distinct record once, numbered 0.
+struct InvalidRecord {
+    std::uint32_t before = 0;  // the position of the record it stands before, in reading order
+    std::uint32_t number = 0;  // its place's match number
+    std::uint32_t kind = 0;    // the record it repeats, in `kinds`
+};
+struct InvalidRecords {
+    std::vector<MatchRecord> kinds;
+    std::vector<InvalidRecord> records;  // in reading order
+};
+
+// An invalid record as a record of its own.
+MatchRecord record_of(const InvalidRecords& invalid, const InvalidRecord& record);
+// Every record, invalid ones as records of their own, in reading order.
+std::vector<MatchRecord> all_records(const std::vector<MatchRecord>& matches,
+                                     const InvalidRecords& invalid);
+
 // Where the goal rows of a match stand that a results row gave its score, if anywhere.
 std::optional<Place> goal_rows_place(const MatchRecord& match);
 

@@ -82,8 +82,8 @@ void write_for_programs(const Options& options, const Ranking& ranking,
 
 // Output for people: the report, the pictures, the table, the skipped matches and the summary.
 void write_for_people(const Options& options, const Ranking& ranking,
-                      const std::vector<MatchRecord>& matches, const std::optional<Groups>& groups,
-                      Writer& writer) {
+                      const std::vector<MatchRecord>& matches, const InvalidRecords& invalid,
+                      const std::optional<Groups>& groups, Writer& writer) {
     // The limits of the groups shown to people: the table's, the report's and the chart's.
     const GroupLimits limits{options.min_matches.value_or(table_min_matches),
                              options.min_coverage.value_or(table_min_coverage)};
@@ -110,7 +110,7 @@ void write_for_people(const Options& options, const Ranking& ranking,
             return group_table(*groups, ranking, matches, options.top, limits);
         });
     }
-    if (options.verbose) platform::write_text(stderr, skipped_lines(ranking, matches));
+    if (options.verbose) platform::write_text(stderr, skipped_lines(ranking, matches, invalid));
     platform::write_text(stderr, summary_line(ranking.summary));
 }
 
@@ -152,15 +152,16 @@ int run_rank(int argc, const char* const* argv) {
         }
         TextStore text;
         std::vector<MatchRecord> matches;
-        if (auto error = load_matches(options.inputs, text, matches, names)) {
+        InvalidRecords invalid;
+        if (auto error = load_matches(options.inputs, text, matches, names, &invalid)) {
             print_error(*error);
             return exit_file_error;
         }
         const std::vector<std::string> unknown_teams =
-            unknown_team_lines(matches, options.filters, names);
+            unknown_team_lines(matches, options.filters, names, invalid);
         for (const std::string& line : unknown_teams) print_error(line);
         const Filters filters = with_team_names(options.filters, names);
-        const Ranking ranking = rank_matches(matches, filters, options.key);
+        const Ranking ranking = rank_matches(matches, filters, options.key, invalid);
         std::optional<Groups> groups;
         if (options.per != Grouping::none) {
             groups = group_matches(ranking, matches, options.per, filters);
@@ -168,7 +169,7 @@ int run_rank(int argc, const char* const* argv) {
         }
         Writer writer;
         write_for_programs(options, ranking, matches, groups, writer);
-        write_for_people(options, ranking, matches, groups, writer);
+        write_for_people(options, ranking, matches, invalid, groups, writer);
         // A mistyped team that leaves nothing to rank fails the run, so that a script notices.
         const bool none_taken = ranking.summary.outside_filters == ranking.summary.read;
         if (!unknown_teams.empty() && none_taken) return exit_file_error;

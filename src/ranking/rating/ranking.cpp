@@ -147,10 +147,21 @@ std::vector<bool> passing(const std::vector<MatchRecord>& matches, const Filters
 
 }  // namespace
 
-Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters, RankKey key) {
+Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters, RankKey key,
+                     const InvalidRecords& invalid) {
     Ranking ranking;
     ranking.summary.key = key;
-    ranking.summary.read = matches.size();
+    ranking.summary.read = matches.size() + invalid.records.size();
+    std::vector<bool>& taken = ranking.invalid_kinds_skipped;
+    taken.resize(invalid.kinds.size());
+    for (std::size_t k = 0; k < invalid.kinds.size(); ++k) {
+        taken[k] = passes(invalid.kinds[k], filters);
+    }
+    for (const InvalidRecord& record : invalid.records) {
+        ++(taken[record.kind]
+               ? ranking.summary.skipped[static_cast<std::size_t>(SkipReason::invalid_match)]
+               : ranking.summary.outside_filters);
+    }
     SuspenseIndex suspense;
     // Room for every match at once: growing would hold the old and the new array together.
     ranking.rated.reserve(matches.size());

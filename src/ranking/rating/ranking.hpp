@@ -153,15 +153,19 @@ struct Ranking {
     std::vector<std::size_t> skipped;     // positions of the skipped matches, in reading order
     std::vector<std::size_t> merged;      // positions of the merged duplicates, in reading order
     std::vector<std::size_t> unreadable;  // positions of matches with unreadable minutes
+    // Of each kind of invalid records kept in short, whether its records pass
+    // the filters and are skipped: a bit a kind, not a position a record.
+    std::vector<bool> invalid_kinds_skipped;
     Summary summary;
 };
 
 // Rates every match that passes the filters and ranks them by the key:
 // highest first, then by what equal keys hide: the suspense, the surprise
 // (matches with goal minutes first) and the index; then date, team1 and team2.
-// Matches equal in all the values share a rank.
+// Matches equal in all the values share a rank. The invalid records kept in
+// short count among the matches read.
 Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters,
-                     RankKey key = RankKey::index);
+                     RankKey key = RankKey::index, const InvalidRecords& invalid = {});
 
 // How many matches a table of the first `top` shows: all of them for 0.
 std::size_t shown_count(const Ranking& ranking, std::size_t top);

@@ -9,16 +9,19 @@
 namespace napinavost::ranking {
 
 std::vector<std::string> unknown_team_lines(const std::vector<MatchRecord>& matches,
-                                            const Filters& filters, const TeamNames& table) {
+                                            const Filters& filters, const TeamNames& table,
+                                            const InvalidRecords& invalid) {
     std::vector<std::string> lines;
     if (filters.teams.empty()) return lines;
     std::set<std::string_view> teams;
-    for (const MatchRecord& match : matches) {
+    const auto add_teams = [&](const MatchRecord& match) {
         for (const bool second : {false, true}) {
             const std::string_view team = team_of(match, second);
             if (!team.empty()) teams.insert(team);
         }
-    }
+    };
+    for (const MatchRecord& match : matches) add_teams(match);
+    for (const InvalidRecord& record : invalid.records) add_teams(invalid.kinds[record.kind]);
     const std::vector<std::string_view> names(teams.begin(), teams.end());
     const auto carried = [&](std::string_view team) {
         return std::any_of(names.begin(), names.end(), [&](std::string_view name) {

@@ -13,6 +13,7 @@ namespace napinavost::ranking {
 // names, and the names of the table that stand for one of them.
 std::vector<std::string> unknown_team_lines(const std::vector<MatchRecord>& matches,
                                             const Filters& filters,
-                                            const TeamNames& names = built_in_team_names());
+                                            const TeamNames& names = built_in_team_names(),
+                                            const InvalidRecords& invalid = {});
 
 }  // namespace napinavost::ranking

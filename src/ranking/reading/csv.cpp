@@ -84,6 +84,7 @@ CsvStep next_row(CsvReader& reader) {
         ++reader.line;
     }
     reader.fields.clear();
+    reader.field_count = 0;
     if (reader.position >= text.size()) return CsvStep::end;
 
     reader.row_line = reader.line;
@@ -103,7 +104,12 @@ CsvStep next_row(CsvReader& reader) {
         } else {
             read_plain(reader, span, line_end);
         }
-        reader.spans.push_back(span);
+        // A field past those kept is counted, and its unquoted text given back.
+        if (++reader.field_count <= kept_fields) {
+            reader.spans.push_back(span);
+        } else if (span.quoted) {
+            reader.unquoted.resize(span.begin);
+        }
         if (reader.position < text.size() && text[reader.position] == ',') {
             ++reader.position;
             continue;

@@ -10,6 +10,11 @@
 
 namespace napinavost::ranking {
 
+// How many fields of a row the reader keeps: real files have a few dozen at
+// most. A longer row is read to its end and its fields counted, but those
+// past the first `kept_fields` take no memory and are not handed on.
+constexpr std::size_t kept_fields = 1024;
+
 // Reads RFC 4180 text one row at a time. Fields are views into the text, or,
 // for quoted fields, into the reader's own storage; they stay valid until the
 // next row is read. Line ends are CR, LF or CR LF alike; empty lines are no rows.
@@ -17,9 +22,10 @@ namespace napinavost::ranking {
 struct CsvReader {
     std::string_view text;
     std::size_t position = 0;
-    std::size_t line = 1;      // the line the reader stands on
-    std::size_t row_line = 0;  // the line the current row starts on
-    std::vector<std::string_view> fields;
+    std::size_t line = 1;                  // the line the reader stands on
+    std::size_t row_line = 0;              // the line the current row starts on
+    std::vector<std::string_view> fields;  // the first `kept_fields` of the row
+    std::size_t field_count = 0;           // all of them
 
     // Where each field of the current row lies: in `text`, or in `unquoted`.
     struct Span {

@@ -28,6 +28,7 @@ struct Reading {
     TextStore& text;
     std::vector<MatchRecord>& matches;
     std::vector<InputRecords> goal_rows;  // the goal rows of each input, for results to join
+    InvalidRecords* invalid = nullptr;    // where a reader may keep invalid records in short
 };
 
 // What a format makes of the start of a file.

@@ -57,13 +57,14 @@ std::optional<std::string> read_table(CsvStream& rows, const char* file,
         }
         columns.push_back(static_cast<std::size_t>(found - header.begin()));
     }
-    const std::size_t width = header.size();
+    const std::size_t width = rows.reader.field_count;
     std::vector<std::string_view> row(wanted.size());
     while ((step = next_row(rows)) == CsvStep::row) {
         const std::vector<std::string_view>& fields = rows.reader.fields;
-        if (fields.size() != width) {
-            return say(Text::row_width, {place_text(place_of(file, rows.reader.row_line)),
-                                         std::to_string(fields.size()), std::to_string(width)});
+        if (rows.reader.field_count != width) {
+            return say(Text::row_width,
+                       {place_text(place_of(file, rows.reader.row_line)),
+                        std::to_string(rows.reader.field_count), std::to_string(width)});
         }
         for (std::size_t i = 0; i < columns.size(); ++i) row[i] = fields[columns[i]];
         on_row(row, rows.reader.row_line);

@@ -93,22 +93,29 @@ void fill_in_untold(MatchRecord& stands, const MatchRecord& merged) {
 }  // namespace
 
 std::optional<std::string> load_matches(std::span<const Input> inputs, TextStore& text,
-                                        std::vector<MatchRecord>& matches, const TeamNames& names) {
+                                        std::vector<MatchRecord>& matches, const TeamNames& names,
+                                        InvalidRecords* invalid) {
     matches.clear();
-    Reading reading{text, matches, {}};
+    if (invalid) *invalid = {};
+    Reading reading{text, matches, {}, invalid};
     // Goal rows first: the results rows give them their scores as they are read.
     for (const InputKind kind : {InputKind::matches, InputKind::results}) {
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             if (inputs[i].kind != kind) continue;
             const std::size_t first = matches.size();
+            const std::size_t first_kind = invalid ? invalid->kinds.size() : 0;
             if (auto error = read_input(inputs[i], reading)) return error;
             // Records a results row joined keep the input of their goal rows.
             for (std::size_t m = first; m < matches.size(); ++m) {
                 matches[m].input = static_cast<std::uint16_t>(i);
             }
+            for (std::size_t k = first_kind; invalid && k < invalid->kinds.size(); ++k) {
+                invalid->kinds[k].input = static_cast<std::uint16_t>(i);
+            }
         }
     }
     name_teams(matches, names);
+    if (invalid) name_teams(invalid->kinds, names);
     merge_duplicates(matches);
     return std::nullopt;
 }

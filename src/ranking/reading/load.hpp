@@ -26,10 +26,13 @@ struct Input {
 // inputs' names and of `text`, which must outlive them. An error message
 // names the file, or nothing.
 // Teams are named after `names` (name_teams), and a match is found
-// whichever side its records write first.
+// whichever side its records write first. Where `invalid` is given, the
+// invalid records a reader can keep in short stand there instead, in reading
+// order among the others.
 std::optional<std::string> load_matches(std::span<const Input> inputs, TextStore& text,
                                         std::vector<MatchRecord>& matches,
-                                        const TeamNames& names = built_in_team_names());
+                                        const TeamNames& names = built_in_team_names(),
+                                        InvalidRecords* invalid = nullptr);
 
 // Gives every record's teams the names the table gives them on its date.
 void name_teams(std::vector<MatchRecord>& matches, const TeamNames& names);

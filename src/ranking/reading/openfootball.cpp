@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "ranking/reading/judge.hpp"
@@ -400,6 +402,46 @@ std::size_t too_deep_at(std::string_view text, std::size_t deepest) {
     return text.size();
 }
 
+// Whether two invalid records tell the same but for their number in the file.
+bool same_but_number(const MatchRecord& a, const MatchRecord& b) {
+    const auto fault = [](const Fault& f) {
+        return std::tuple(std::string_view(f.value, f.value_size), f.field, f.found, f.kind);
+    };
+    const auto fields = [&](const MatchRecord& m) {
+        return std::tuple(m.place.file, m.place.line, m.goal_rows_file, m.date, m.team1, m.team2,
+                          m.name1, m.name2, m.competition, m.stage, fault(m.fault),
+                          fault(m.unreadable_minute), m.score1, m.score2, m.goal_rows_line,
+                          m.shootout1, m.shootout2, m.input, m.extra_time, m.neutral, m.skipped);
+    };
+    return a.goals.empty() && b.goals.empty() && fields(a) == fields(b);
+}
+
+// The fields an invalid record's kind is found by: its text is what tells kinds apart.
+std::uint64_t kind_hash(const MatchRecord& m) {
+    std::uint64_t hash = text_hash(m.date);
+    for (const std::string_view text :
+         {m.team1, m.team2, m.stage, std::string_view(m.fault.value, m.fault.value_size)}) {
+        hash = text_hash(text, hash * 31 + text.size());
+    }
+    return hash * 31 + static_cast<std::uint64_t>(m.fault.field) * 8 +
+           static_cast<std::uint64_t>(m.fault.found);
+}
+
+struct KindHash {
+    const std::vector<MatchRecord>* kinds = nullptr;
+    std::uint64_t operator()(const MatchRecord& record) const { return kind_hash(record); }
+    std::uint64_t operator()(std::uint32_t kind) const { return kind_hash((*kinds)[kind]); }
+};
+struct KindEqual {
+    const std::vector<MatchRecord>* kinds = nullptr;
+    const MatchRecord& record(const MatchRecord& record) const { return record; }
+    const MatchRecord& record(std::uint32_t kind) const { return (*kinds)[kind]; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+        return same_but_number(record(a), record(b));
+    }
+};
+
 // Reads the document one match at a time, as the parser reaches it: only the
 // match at hand stands as a JSON value, never the whole document. Keeps where
 // the first fault stood: the library throws a number too large for any type
@@ -412,20 +454,37 @@ struct MatchStream {
     // What an open object or list is to the reader.
     enum class Frame : std::uint8_t { top, matches, rounds, round, round_matches, other };
 
-    MatchStream(const char* file, TextStore& store, std::vector<MatchRecord>& matches)
-        : file(file), store(store), matches(matches), first(matches.size()) {}
+    MatchStream(const char* file, TextStore& store, std::vector<MatchRecord>& matches,
+                InvalidRecords* invalid)
+        : file(file),
+          store(store),
+          matches(matches),
+          first(matches.size()),
+          invalid(invalid),
+          first_invalid(invalid ? invalid->records.size() : 0),
+          first_kind(invalid ? invalid->kinds.size() : 0),
+          kinds(0, KindHash{invalid ? &invalid->kinds : nullptr},
+                KindEqual{invalid ? &invalid->kinds : nullptr}) {}
 
     const char* file;
     TextStore& store;
     std::vector<MatchRecord>& matches;  // the "matches" list's records are read into it
     std::size_t first;                  // where this file's records start
+    // Where invalid records go, if anywhere but among the others, and where this file's start.
+    InvalidRecords* invalid;
+    std::size_t first_invalid;
+    std::size_t first_kind;
+    FlatSet<std::uint32_t, KindHash, KindEqual> kinds;
     std::vector<MatchRecord> in_rounds;
-    std::vector<std::size_t> without_round;  // records of the round at hand that name none
+    std::vector<InvalidRecord> invalid_in_rounds;    // `before` counts in `in_rounds`
+    std::vector<std::size_t> without_round;          // records of the round at hand that name none
+    std::vector<std::size_t> invalid_without_round;  // the same in `invalid_in_rounds`
     std::vector<Frame> frames;
     std::string last_key;  // the last key of the object at hand
     std::string_view competition;
     std::string_view round_name;
     std::size_t round_first = 0;
+    std::size_t round_first_invalid = 0;
     std::size_t round_number = 0;
     bool top_is_object = false;
     bool has_list_key = false;
@@ -451,11 +510,13 @@ struct MatchStream {
                 if (last_key == "matches" || last_key == "rounds") has_list_key = true;
                 if (last_key == "matches") {
                     matches.resize(first);
+                    if (invalid) invalid->records.resize(first_invalid);
                     matches_not_list = object || !container;
                     return matches_not_list ? Frame::other : Frame::matches;
                 }
                 if (last_key == "rounds") {
                     in_rounds.clear();
+                    invalid_in_rounds.clear();
                     round_number = 0;
                     round_fault = 0;
                     if (!object && container) return Frame::rounds;
@@ -466,9 +527,11 @@ struct MatchStream {
                 ++round_number;
                 if (object) {
                     round_first = in_rounds.size();
+                    round_first_invalid = invalid_in_rounds.size();
                     round_name = {};
                     round_has_list = false;
                     without_round.clear();
+                    invalid_without_round.clear();
                     return Frame::round;
                 }
                 if (round_fault == 0) round_fault = round_number;
@@ -477,7 +540,9 @@ struct MatchStream {
                 if (last_key == "name") round_name = {};
                 if (last_key != "matches") return Frame::other;
                 in_rounds.resize(round_first);
+                invalid_in_rounds.resize(round_first_invalid);
                 without_round.clear();
+                invalid_without_round.clear();
                 round_has_list = !object && container;
                 return round_has_list ? Frame::round_matches : Frame::other;
             case Frame::matches:
@@ -494,16 +559,48 @@ struct MatchStream {
                (frames.back() == Frame::matches || frames.back() == Frame::round_matches);
     }
 
+    // The records of this file's "matches" list so far.
+    std::size_t listed() const {
+        return matches.size() - first + (invalid ? invalid->records.size() - first_invalid : 0);
+    }
+
+    // The kind of an invalid record that tells no more than its fault and
+    // its text, or nothing for one that keeps a record of its own.
+    std::optional<std::uint32_t> kind_of_invalid(MatchRecord& record) {
+        if (!invalid || !record.goals.empty() || record.unreadable_minutes > 0) return std::nullopt;
+        record.place.match = 0;
+        if (const auto found = kinds.find(record)) return *found;
+        const auto kind = static_cast<std::uint32_t>(invalid->kinds.size());
+        invalid->kinds.push_back(std::move(record));
+        kinds.insert(kind);
+        return kind;
+    }
+
     void add_match(const json& value) {
-        if (frames.back() == Frame::matches) {
-            const auto number = static_cast<std::uint32_t>(matches.size() - first + 1);
-            matches.push_back(read_match(value, {file, 0, number}, store));
+        const bool in_list = frames.back() == Frame::matches;
+        const auto number = in_list ? static_cast<std::uint32_t>(listed() + 1) : 0;
+        MatchRecord record = read_match(value, {file, 0, number}, store);
+        const bool takes_round =
+            !in_list && value.is_object() && text_field(value, "round").empty();
+        if (record.skipped == SkipReason::invalid_match) {
+            if (const auto kind = kind_of_invalid(record)) {
+                if (in_list) {
+                    invalid->records.push_back(
+                        {static_cast<std::uint32_t>(matches.size()), number, *kind});
+                    return;
+                }
+                if (takes_round) invalid_without_round.push_back(invalid_in_rounds.size());
+                invalid_in_rounds.push_back(
+                    {static_cast<std::uint32_t>(in_rounds.size()), number, *kind});
+                return;
+            }
+        }
+        if (in_list) {
+            matches.push_back(std::move(record));
             return;
         }
-        in_rounds.push_back(read_match(value, {file, 0, 0}, store));
-        if (value.is_object() && text_field(value, "round").empty()) {
-            without_round.push_back(in_rounds.size() - 1);
-        }
+        in_rounds.push_back(std::move(record));
+        if (takes_round) without_round.push_back(in_rounds.size() - 1);
     }
 
     // A value that is no list or object, outside a match.
@@ -566,6 +663,19 @@ struct MatchStream {
             record.stage = stage_text(record.stage, round_name, store);
         }
         without_round.clear();
+        // An invalid record kept in short takes the kind that names the round.
+        std::unordered_map<std::uint32_t, std::uint32_t> renamed;
+        for (const std::size_t at : invalid_without_round) {
+            std::uint32_t& kind = invalid_in_rounds[at].kind;
+            const auto [same, added] = renamed.try_emplace(kind, 0);
+            if (added) {
+                MatchRecord named = invalid->kinds[kind];
+                named.stage = stage_text(named.stage, round_name, store);
+                same->second = *kind_of_invalid(named);
+            }
+            kind = same->second;
+        }
+        invalid_without_round.clear();
     }
 
     bool null() { return builder ? builder->null() : scalar(nullptr); }
@@ -602,23 +712,40 @@ struct MatchStream {
     // The records in the order the document's keys sort, "matches" before
     // "rounds", numbered in that order, with the competition the file names.
     void finish() {
-        std::uint32_t number = static_cast<std::uint32_t>(matches.size() - first);
-        for (MatchRecord& record : in_rounds) {
-            record.place.match = ++number;
-            matches.push_back(std::move(record));
+        auto number = static_cast<std::uint32_t>(listed());
+        std::size_t next = 0;
+        for (std::size_t i = 0; i <= in_rounds.size(); ++i) {
+            for (; next < invalid_in_rounds.size() && invalid_in_rounds[next].before <= i; ++next) {
+                const InvalidRecord& record = invalid_in_rounds[next];
+                invalid->records.push_back(
+                    {static_cast<std::uint32_t>(matches.size()), ++number, record.kind});
+            }
+            if (i == in_rounds.size()) break;
+            in_rounds[i].place.match = ++number;
+            matches.push_back(std::move(in_rounds[i]));
         }
         for (std::size_t i = first; i < matches.size(); ++i) matches[i].competition = competition;
+        if (invalid) {
+            for (std::size_t i = first_kind; i < invalid->kinds.size(); ++i) {
+                invalid->kinds[i].competition = competition;
+            }
+        }
     }
 };
 
 }  // namespace
 
 std::optional<std::string> read_openfootball(std::string_view text, const char* file,
-                                             TextStore& store, std::vector<MatchRecord>& matches) {
-    MatchStream stream(file, store, matches);
+                                             TextStore& store, std::vector<MatchRecord>& matches,
+                                             InvalidRecords* invalid) {
+    MatchStream stream(file, store, matches, invalid);
     const std::string where = file_name(file);
     const auto failed = [&](std::optional<std::string> error) {
         matches.resize(stream.first);
+        if (invalid) {
+            invalid->records.resize(stream.first_invalid);
+            invalid->kinds.resize(stream.first_kind);
+        }
         return error;
     };
     try {
@@ -673,7 +800,7 @@ Recognised recognise_openfootball(std::string_view start) {
 std::optional<std::string> read_openfootball_file(BlockReader& source, std::string start,
                                                   const char* file, Reading& reading) {
     if (auto error = read_rest(source, start)) return error;
-    return read_openfootball(start, file, reading.text, reading.matches);
+    return read_openfootball(start, file, reading.text, reading.matches, reading.invalid);
 }
 
 }  // namespace napinavost::ranking

@@ -32,7 +32,7 @@ std::optional<std::string> add_team_names(std::string_view text, const char* fil
             continue;
         }
         TeamName row;
-        if (fields.size() >= 2 && fields.size() <= 4) {
+        if (reader.field_count >= 2 && reader.field_count <= 4) {
             row.name = trimmed_name(fields[0]);
             row.stands_for = trimmed_name(fields[1]);
             if (fields.size() > 2) row.from = trimmed_name(fields[2]);

@@ -290,7 +290,8 @@ std::string described(const MatchRecord& match) {
 
 }  // namespace
 
-std::string skipped_lines(const Ranking& ranking, const std::vector<MatchRecord>& matches) {
+std::string skipped_lines(const Ranking& ranking, const std::vector<MatchRecord>& matches,
+                          const InvalidRecords& invalid) {
     // The records of each match whose sources disagree, by its first record.
     std::map<std::size_t, std::vector<std::size_t>> disagreeing;
     for (std::size_t i : ranking.skipped) {
@@ -310,13 +311,29 @@ std::string skipped_lines(const Ranking& ranking, const std::vector<MatchRecord>
             add_line(say(Text::line_merged, {described(match), places_of(matches[match.same_as])}));
         }
     };
-    for (std::size_t i : ranking.skipped) {
-        add_merged_before(i);
-        const MatchRecord& match = matches[i];
+    const auto skipped_line = [](const MatchRecord& match) {
         std::string line = say(Text::line_skipped, {described(match), reason_text(*match.skipped)});
         if (match.fault.found != Found::nothing && match.skipped == SkipReason::invalid_match) {
             line += " (" + fault_text(match.fault) + ")";
         }
+        return line;
+    };
+    // The invalid records kept in short stand before the record their place names.
+    std::size_t next_invalid = 0;
+    const auto add_invalid_before = [&](std::size_t position) {
+        for (; next_invalid < invalid.records.size(); ++next_invalid) {
+            const InvalidRecord& record = invalid.records[next_invalid];
+            if (record.before > position) break;
+            if (!ranking.invalid_kinds_skipped[record.kind]) continue;
+            add_merged_before(record.before);
+            add_line(skipped_line(record_of(invalid, record)));
+        }
+    };
+    for (std::size_t i : ranking.skipped) {
+        add_invalid_before(i);
+        add_merged_before(i);
+        const MatchRecord& match = matches[i];
+        std::string line = skipped_line(match);
         if (match.skipped == SkipReason::sources_disagree) {
             std::string others;
             for (std::size_t other : disagreeing[match.same_as]) {
@@ -327,6 +344,7 @@ std::string skipped_lines(const Ranking& ranking, const std::vector<MatchRecord>
         }
         add_line(line);
     }
+    add_invalid_before(matches.size());
     add_merged_before(matches.size());
     for (std::size_t i : ranking.unreadable) {
         const MatchRecord& match = matches[i];

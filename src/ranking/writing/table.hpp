@@ -54,6 +54,7 @@ std::string summary_line(const Summary& summary);
 
 // One line per skipped or merged match, in reading order, with where it
 // stands and why; a match whose records disagree names every place.
-std::string skipped_lines(const Ranking& ranking, const std::vector<MatchRecord>& matches);
+std::string skipped_lines(const Ranking& ranking, const std::vector<MatchRecord>& matches,
+                          const InvalidRecords& invalid = {});
 
 }  // namespace napinavost::ranking

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -118,7 +119,7 @@ TEST(CsvStreaming, GivesTheRowsOfTheWholeTextWhereverABlockEnds) {
 
 // A row longer than many blocks is parsed a few times in all, not again for
 // every block it spans: a quoted field of many megabytes, or a row of
-// millions of columns.
+// millions of columns, which are counted, though only the first are kept.
 TEST(CsvStreaming, ParsesALongRowAFewTimesInAll) {
     const test_support::TestFolder folder{"napinavost-csv-test-"};
     const std::string path = (folder.path / "long.csv").string();
@@ -126,11 +127,13 @@ TEST(CsvStreaming, ParsesALongRowAFewTimesInAll) {
         std::string text;
         std::size_t fields;
     };
-    std::string columns;
+    std::string columns, quoted_columns;
     for (int i = 0; i < 3'000'000; ++i) columns += "x,";
+    for (int i = 0; i < 1'000'000; ++i) quoted_columns += "\"y\"\"\",";
     const LongRow long_rows[] = {
         {"a,\"" + std::string(24'000'000, 'x') + "\",b\r\n", 3},
         {columns + "\n", 3'000'001},
+        {quoted_columns + "\n", 1'000'001},
     };
     for (const LongRow& long_row : long_rows) {
         const std::string text = "first\n" + long_row.text + "last\r";
@@ -140,13 +143,21 @@ TEST(CsvStreaming, ParsesALongRowAFewTimesInAll) {
         CsvStream stream = csv_stream(source, "");
         std::vector<std::size_t> widths;
         std::string last;
+        std::size_t most_kept = 0, most_unquoted = 0;
         while (next_row(stream) == CsvStep::row) {
-            widths.push_back(stream.reader.fields.size());
+            widths.push_back(stream.reader.field_count);
+            EXPECT_EQ(stream.reader.fields.size(), std::min(kept_fields, widths.back()));
+            most_kept = std::max(
+                {most_kept, stream.reader.fields.capacity(), stream.reader.spans.capacity()});
+            most_unquoted = std::max(most_unquoted, stream.reader.unquoted.size());
             last = stream.reader.fields[0];
         }
         EXPECT_EQ(stream.error, std::nullopt);
         ASSERT_EQ(widths.size(), 3u);
         EXPECT_EQ(widths[1], long_row.fields);
+        // Nothing is held for a column past those kept: no field, and no unquoted text.
+        EXPECT_LE(most_kept, kept_fields);
+        EXPECT_LE(most_unquoted, std::max<std::size_t>(24'000'000, 2 * kept_fields));
         EXPECT_EQ(last, "last");
         EXPECT_LT(stream.parsed, 3 * text.size());
     }

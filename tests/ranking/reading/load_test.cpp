@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ranking/rating/ranking.hpp"
+#include "ranking/rating/suggestions.hpp"
 #include "ranking/writing/table.hpp"
 #include "ranking_fixtures.hpp"
 
@@ -425,6 +426,56 @@ TEST_F(Load, AUsersTeamNamesJoinMatchesTheTableDoesNot) {
     std::vector<MatchRecord> without;
     ASSERT_EQ(load_matches(inputs_given, text, without), std::nullopt);
     EXPECT_EQ(codes_of(without[1]), "1");
+}
+
+// Invalid records kept in short count, filter and are told as the records
+// they stand for: between merged and skipped records, from every input.
+TEST_F(Load, InvalidRecordsKeptInShortAreCountedAndToldInPlace) {
+    const test_support::SpokenLanguage english{Language::en};
+    const std::vector<Input> given = {
+        file("a.json", R"({"matches": [{}, {"date": "2022-12-02", "team1": "Ghana",
+            "team2": "Uruguay", "score": {"ft": [0, 2]}}, 1, {"team1": "Ghana"},
+            {"date": "2022-12-01", "team1": "Canada", "team2": "Morocco", "score": {"ft": [1, 2]},
+             "goals1": [{"minute": 40}], "goals2": [{"minute": 4}, {"minute": 23}]}, []],
+            "name": "World Cup"})"),
+        file("b.json", R"({"rounds": [{"name": "Day", "matches": [{}, {"date": "2022-12-01",
+            "team1": "Morocco", "team2": "Canada", "score": {"ft": [2, 1]},
+            "goals1": [{"minute": 4}, {"minute": 23}], "goals2": [{"minute": 40}]}, {},
+            {"team2": "Ghana", "date": "2022-12-03"}]}]})"),
+        {fixture_path("world-cup.json"), InputKind::matches},
+        {fixture_path("goalscorers.csv"), InputKind::matches},
+        {fixture_path("results.csv"), InputKind::results},
+    };
+    inputs = given;
+    std::vector<MatchRecord> whole;
+    ASSERT_EQ(load_matches(inputs, text, whole), std::nullopt);
+    std::vector<MatchRecord> matches;
+    InvalidRecords invalid;
+    ASSERT_EQ(load_matches(inputs, text, matches, built_in_team_names(), &invalid), std::nullopt);
+    EXPECT_GE(invalid.records.size(), 7u);
+    ASSERT_EQ(matches.size() + invalid.records.size(), whole.size());
+
+    Filters of_ghana;
+    of_ghana.teams = {"Ghana", "Gana"};
+    Filters in_december;
+    in_december.from = "2022-12-01";
+    Filters cup;
+    cup.competitions = {"World"};
+    for (const Filters& filters : {Filters{}, of_ghana, in_december, cup}) {
+        const Ranking short_ranking = rank_matches(matches, filters, RankKey::index, invalid);
+        const Ranking whole_ranking = rank_matches(whole, filters);
+        EXPECT_EQ(summary_line(short_ranking.summary), summary_line(whole_ranking.summary));
+        EXPECT_EQ(short_ranking.summary.outside_filters, whole_ranking.summary.outside_filters);
+        EXPECT_EQ(skipped_lines(short_ranking, matches, invalid),
+                  skipped_lines(whole_ranking, whole));
+        EXPECT_EQ(unknown_team_lines(matches, filters, built_in_team_names(), invalid),
+                  unknown_team_lines(whole, filters));
+    }
+    const std::string lines =
+        skipped_lines(rank_matches(matches, {}, RankKey::index, invalid), matches, invalid);
+    EXPECT_NE(lines.find(inputs[0].path + ", match 3 (? ? - ?): invalid match data"),
+              std::string::npos)
+        << lines;
 }
 
 }  // namespace

@@ -235,5 +235,79 @@ TEST(OpenfootballReader, ErrorsQuoteTheInputCut) {
         << *key_error;
 }
 
+// What a reader of records sees of one: kept in short, an invalid record
+// must read as the record it would have been.
+std::string seen(const MatchRecord& m) {
+    return place_text(m.place) + "|" + std::string(m.date) + "|" + std::string(m.team1) + "|" +
+           std::string(m.team2) + "|" + std::string(m.competition) + "|" + std::string(m.stage) +
+           "|" + (m.skipped ? std::string(reason_key(*m.skipped)) : "rated") + "|" +
+           fault_text(m.fault) + "|" + goal_codes(m);
+}
+
+// Invalid records of every kind, between others, in the list of matches and in
+// rounds, some of them read again under a key given twice.
+const std::string invalid_among_others[] = {
+    R"({"matches": [{}, 1, {}, {"team1": "A", "team2": "B", "date": "2020-01-01",
+        "score": {"ft": [1, 0]}, "goals1": [{"minute": 5}]}, [], {}, {"team1": 7},
+        {"team1": 7, "round": "R"}, {"date": "x", "goals1": [{"minute": "x"}]}], "name": "Cup"})",
+    R"({"rounds": [{"matches": [{}, {"group": "G"}, {"round": "Own"}, {"team1": "C", "team2": "D",
+        "date": "2020-01-02"}, {}], "name": "Day 1"}, {"name": "Day 2", "matches": [{}, null]},
+        {"matches": [{}]}], "matches": [{}, {}], "name": "Cup"})",
+    R"({"matches": [{}, {}, 3], "matches": [true, {}], "rounds": [{"matches": [{}],
+        "matches": [null, {"group": "H"}], "name": "N"}]})",
+};
+
+TEST(OpenfootballReader, InvalidRecordsKeptInShortReadAsTheRecordsTheyStandFor) {
+    const test_support::SpokenLanguage english{Language::en};
+    for (const std::string& text : invalid_among_others) {
+        SCOPED_TRACE(text);
+        std::vector<MatchRecord> whole;
+        ASSERT_EQ(read_openfootball(text, "test.json", kept_text(), whole), std::nullopt);
+        std::vector<MatchRecord> matches;
+        InvalidRecords invalid;
+        ASSERT_EQ(read_openfootball(text, "test.json", kept_text(), matches, &invalid),
+                  std::nullopt);
+        EXPECT_FALSE(invalid.records.empty());
+        EXPECT_LT(matches.size(), whole.size());
+        const std::vector<MatchRecord> all = all_records(matches, invalid);
+        ASSERT_EQ(all.size(), whole.size());
+        for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(seen(all[i]), seen(whole[i])) << i;
+    }
+    // A file refused keeps none of its records, in short or not.
+    std::vector<MatchRecord> matches;
+    InvalidRecords invalid;
+    ASSERT_NE(read_openfootball(R"({"matches": [{}, 1, {}], "rounds": 5})", "bad.json", kept_text(),
+                                matches, &invalid),
+              std::nullopt);
+    EXPECT_TRUE(matches.empty());
+    EXPECT_TRUE(invalid.records.empty());
+    EXPECT_TRUE(invalid.kinds.empty());
+}
+
+// A file of invalid matches of a few bytes each keeps a few bytes for each,
+// however their kinds take turns: not a record of its own each.
+TEST(OpenfootballReader, ManyShortInvalidMatchesTakeAFewBytesEach) {
+    const std::string piece = R"({},1,[],"x",null,true,{"round":"R"},)";
+    for (const bool in_rounds : {false, true}) {
+        SCOPED_TRACE(in_rounds);
+        std::string text = in_rounds ? R"({"rounds":[{"name":"D","matches":[)" : R"({"matches":[)";
+        constexpr int repeats = 20'000;
+        for (int i = 0; i < repeats; ++i) text += piece;
+        text += in_rounds ? "{}]}]}" : "{}]}";
+        std::vector<MatchRecord> matches;
+        InvalidRecords invalid;
+        ASSERT_EQ(read_openfootball(text, "many.json", kept_text(), matches, &invalid),
+                  std::nullopt);
+        EXPECT_TRUE(matches.empty());
+        ASSERT_EQ(invalid.records.size(), 7u * repeats + 1);
+        EXPECT_LE(invalid.kinds.size(), 12u);
+        EXPECT_EQ(invalid.records.back().number, 7u * repeats + 1);
+        // The bytes filled, an array's room to grow aside.
+        const std::size_t kept = invalid.records.size() * sizeof(InvalidRecord) +
+                                 invalid.kinds.size() * sizeof(MatchRecord);
+        EXPECT_LT(kept, 3 * text.size());
+    }
+}
+
 }  // namespace
 }  // namespace napinavost::ranking
