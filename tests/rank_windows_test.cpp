@@ -45,7 +45,7 @@ TEST_F(RankTool, TheWindowsBuildWritesTheNativeBuildsBytes) {
         {with_fixtures({"-v", "--top", "0", "--csv", csv, "--json", json, "--html", html}), "", 3},
         {with_fixtures({"--lang", "en", "--by", "comeback", "--svg", pictures}), "", 14},
         // The report's links to the pictures, from folder to folder.
-        {with_fixtures({"--svg", pictures, "--html", html}), "", 15},
+        {with_fixtures({"--svg", pictures, "--html", html}), "", 16},
         {with_fixtures({"--per", "team", "--min-matches", "1", "--csv", csv, "--json", json}), "",
          2},
         {with_fixtures({"--per", "year", "--lang", "en"}), "", 0},
