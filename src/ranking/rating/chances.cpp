@@ -240,9 +240,9 @@ Measures match_measures(const MatchRecord& match) {
     hold(minutes);
     surprise += table.quiet_surprise_sum[minutes - since][table_margin(margin)];
     measures.known = true;
-    measures.suspense = static_cast<float>(suspense);
-    measures.surprise = static_cast<float>(surprise);
-    measures.comeback = static_cast<float>(lowest <= 0.01 ? 100.0 : 1.0 / lowest);
+    measures.suspense = suspense;
+    measures.surprise = surprise;
+    measures.comeback = lowest <= 0.01 ? 100.0 : 1.0 / lowest;
     return measures;
 }
 

@@ -18,12 +18,12 @@ struct Chances {
 // How the course of a match played out from an even start, by an in-play
 // model of the outcome: both teams score as independent Poisson processes of
 // 1.35 goals per 90 minutes each, with no home advantage and no team strength.
-// Worked out in double precision and kept in single, like the index: six
-// significant digits are shown.
+// Worked out and kept in double precision; six significant digits are
+// shown, rounded from the double.
 struct Measures {
-    float suspense = 0;  // what was at stake, minute by minute
-    float surprise = 0;  // how far the chances moved
-    float comeback = 0;  // 1 / the lowest chance the final result had, at most 100
+    double suspense = 0;  // what was at stake, minute by minute
+    double surprise = 0;  // how far the chances moved
+    double comeback = 0;  // 1 / the lowest chance the final result had, at most 100
     // The number of goals that put a team ahead when the other team held the
     // last lead; it needs only the goal order, so every rated match has it.
     std::uint16_t lead_changes = 0;

@@ -182,7 +182,7 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
             rated.goals = static_cast<std::uint32_t>(match.goals.size());
             rated.date = date_number(match.date);
             rated.measures = match_measures(match);
-            const std::optional<float> value = key_value(rated, key);
+            const std::optional<double> value = key_value(rated, key);
             if (!value) {
                 ++ranking.summary.without_minutes;
                 ranking.without_key.push_back(rated);
@@ -196,12 +196,12 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
 
     // Equal keys hide what tells the matches apart: the measures, then the index.
     const auto merit = [](const RatedMatch& rated) {
-        const auto measure = [&](float Measures::*field) {
+        const auto measure = [&](double Measures::*field) {
             return std::make_pair(rated.measures.known,
-                                  rated.measures.known ? rated.measures.*field : 0.0f);
+                                  rated.measures.known ? rated.measures.*field : 0.0);
         };
         return std::make_tuple(rated.key, measure(&Measures::suspense),
-                               measure(&Measures::surprise), rated.index);
+                               measure(&Measures::surprise), static_cast<double>(rated.index));
     };
     std::sort(ranking.rated.begin(), ranking.rated.end(),
               [&](const RatedMatch& a, const RatedMatch& b) {

@@ -55,7 +55,7 @@ enum class RankKey : std::uint8_t { index, suspense, surprise, comeback, count }
 struct RatedMatch {
     std::uint32_t match = 0;  // position in the matches that were ranked
     float index = 0;
-    float key = 0;            // the value ranked by
+    double key = 0;           // the value ranked by
     int rank = 0;             // 1 + the number of matches with a greater key
     std::uint32_t goals = 0;  // the first tie-breakers, at hand without the record
     std::uint32_t date = 0;   // YYYYMMDD
@@ -66,7 +66,7 @@ struct RatedMatch {
 };
 
 // A measure only where every goal's minute is known.
-constexpr std::optional<float> known_measure(const RatedMatch& rated, float Measures::*measure) {
+constexpr std::optional<double> known_measure(const RatedMatch& rated, double Measures::*measure) {
     if (!rated.measures.known) return std::nullopt;
     return rated.measures.*measure;
 }
@@ -79,12 +79,12 @@ struct KeyRow {
     Text label;             // the key as a column of the table and of the report
     Text mean_label;        // a group's mean of the key
     Text top_label;         // a group's best match by the key
-    std::optional<float> (*value)(const RatedMatch& rated);  // nothing where a match lacks it
+    std::optional<double> (*value)(const RatedMatch& rated);  // nothing where a match lacks it
 };
 
 constexpr KeyRow key_rows[] = {
     {RankKey::index, "index", Text::key_index, Text::mean_index, Text::top_index,
-     [](const RatedMatch& rated) -> std::optional<float> { return rated.index; }},
+     [](const RatedMatch& rated) -> std::optional<double> { return rated.index; }},
     {RankKey::suspense, "suspense", Text::key_suspense, Text::mean_suspense, Text::top_suspense,
      [](const RatedMatch& rated) { return known_measure(rated, &Measures::suspense); }},
     {RankKey::surprise, "surprise", Text::key_surprise, Text::mean_surprise, Text::top_surprise,
@@ -125,7 +125,7 @@ std::optional<RankKey> key_named(std::string_view name);
 std::string key_list(std::string_view last);
 
 // The value of a measure, or nothing where the match lacks it.
-inline std::optional<float> key_value(const RatedMatch& rated, RankKey key) {
+inline std::optional<double> key_value(const RatedMatch& rated, RankKey key) {
     return key_row(key).value(rated);
 }
 

@@ -70,7 +70,7 @@ struct Field {
     }
     void whole(long value) { append_whole(out, value); }
     // Six significant digits, like the index; nothing, or null, where it is lacking.
-    void measure(std::optional<float> value) {
+    void measure(std::optional<double> value) {
         if (value) {
             out.append(index_text(*value).view());
         } else if (json) {
@@ -243,11 +243,9 @@ using CourseColumn = Column<CourseRow>;
 
 constexpr CourseColumn course_columns[] = {
     {"minute", [](Field& f, const CourseRow& r) { f.whole(r.minute); }},
-    {"team1_wins",
-     [](Field& f, const CourseRow& r) { f.measure(static_cast<float>(r.chances.team1)); }},
-    {"draw", [](Field& f, const CourseRow& r) { f.measure(static_cast<float>(r.chances.draw)); }},
-    {"team2_wins",
-     [](Field& f, const CourseRow& r) { f.measure(static_cast<float>(r.chances.team2)); }},
+    {"team1_wins", [](Field& f, const CourseRow& r) { f.measure(r.chances.team1); }},
+    {"draw", [](Field& f, const CourseRow& r) { f.measure(r.chances.draw); }},
+    {"team2_wins", [](Field& f, const CourseRow& r) { f.measure(r.chances.team2); }},
 };
 
 struct GroupRow {
@@ -261,20 +259,17 @@ using GroupColumn = Column<GroupRow>;
 constexpr GroupColumn group_columns[] = {
     {"group", [](Field& f, const GroupRow& r) { f.text(r.group.name); }},
     {"matches", [](Field& f, const GroupRow& r) { f.whole(static_cast<long>(r.group.matches)); }},
-    {"mean_index",
-     [](Field& f, const GroupRow& r) { f.measure(static_cast<float>(r.group.mean_index())); }},
+    {"mean_index", [](Field& f, const GroupRow& r) { f.measure(r.group.mean_index()); }},
     {"key", [](Field& f, const GroupRow& r) { f.word(key_name(r.key)); }, RankKey::index, false},
     {"mean_key",
      [](Field& f, const GroupRow& r) {
          const auto mean = r.group.mean_key();
-         f.measure(mean ? std::optional<float>(static_cast<float>(*mean)) : std::nullopt);
+         f.measure(mean);
      }},
     {"key_matches",
      [](Field& f, const GroupRow& r) { f.whole(static_cast<long>(r.group.key_matches)); }},
     {"lead_change_share",
-     [](Field& f, const GroupRow& r) {
-         f.measure(static_cast<float>(r.group.lead_change_share()));
-     }},
+     [](Field& f, const GroupRow& r) { f.measure(r.group.lead_change_share()); }},
 };
 
 // How much a group rests on, after its best match: its matches with a goal,
@@ -284,8 +279,7 @@ constexpr GroupColumn coverage_columns[] = {
      [](Field& f, const GroupRow& r) { f.whole(static_cast<long>(r.group.scoring_matches)); }},
     {"goal_order_known",
      [](Field& f, const GroupRow& r) { f.whole(static_cast<long>(r.group.goal_order_known)); }},
-    {"coverage",
-     [](Field& f, const GroupRow& r) { f.measure(static_cast<float>(r.group.coverage())); }},
+    {"coverage", [](Field& f, const GroupRow& r) { f.measure(r.group.coverage()); }},
 };
 
 // A group's best match: which match it is and its value of the key.

@@ -195,7 +195,7 @@ MatchShape append_row(std::string& page, const RatedMatch& rated, const MatchRec
     append_cell(page, competition_cell(match));
     append_cell(page, score_text(match.score1, match.score2));
     for (const RankKey column : rank_keys) {
-        const std::optional<float> value = key_value(rated, column);
+        const std::optional<double> value = key_value(rated, column);
         append_cell(page, value ? index_text(*value).view() : dash);
     }
     append_cell(page, std::to_string(rated.measures.lead_changes));

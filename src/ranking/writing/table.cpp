@@ -167,10 +167,10 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
         row.push_back(std::to_string(group.matches));
         row.push_back(std::to_string(group.key_matches));
         row.push_back(percent(group.coverage()));
-        row.emplace_back(index_text(static_cast<float>(group.mean_index())).view());
+        row.emplace_back(index_text(group.mean_index()).view());
         if (by_measure) {
             const auto mean = group.mean_key();
-            row.push_back(mean ? std::string(index_text(static_cast<float>(*mean)).view())
+            row.push_back(mean ? std::string(index_text(*mean).view())
                                : std::string(phrase(Text::unknown_value)));
         }
         if (groups.results) {

@@ -289,7 +289,7 @@ TEST(RankKeys, EachRowNamesLabelsAndPicksItsOwnMeasure) {
     rated.measures.comeback = 3.5f;
     rated.measures.known = true;
     // The measure each name stands for, the index aside.
-    const std::map<std::string_view, float Measures::*> measure_named = {
+    const std::map<std::string_view, double Measures::*> measure_named = {
         {"suspense", &Measures::suspense},
         {"surprise", &Measures::surprise},
         {"comeback", &Measures::comeback},
