@@ -91,7 +91,7 @@ TEST_F(ReportInBrowser, BuildsOneRowAndOnePicturePerMatchOfTheTable) {
     EXPECT_EQ(dom.count("//figure/svg[@class='match']//polygon[@class='hull']"), 10u);
     EXPECT_EQ(dom.values("//h1").at(0), "Napinavost zapasov");
     // Every header but the pictures' is a button that sorts.
-    EXPECT_EQ(dom.count("//table[@class='ranking']/thead/tr/th/button"), 10u);
+    EXPECT_EQ(dom.count("//table[@class='ranking']/thead/tr/th/button"), 11u);
 }
 
 // Pixels of exactly the hull's fill: the hull is painted, and opaque.

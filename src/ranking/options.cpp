@@ -182,6 +182,11 @@ constexpr OptionDeclaration option_declarations[] = {
          o.min_coverage = *percent;
          return std::nullopt;
      }},
+    {"", "--model", Text::value_model, Text::help_model,
+     [](Options& o, const std::string& v) {
+         return set_choice(o.model.emplace(), models, model_name, Text::bad_model, v);
+     }},
+    {"", "--calibration", flag, same_line, set_flag<&Options::calibration>},
     {"", "--top", Text::value_count, Text::help_top,
      [](Options& o, const std::string& v) { return set_count(o.top, "--top", v); }},
     {"", "--csv", Text::value_file, Text::help_csv, set_text<&Options::csv>},
@@ -446,7 +451,6 @@ std::string help_text() {
     for (const auto& line : lines) width = std::max(width, line.first.size());
     std::string text(phrase(Text::usage_line));
     text += phrase(Text::help_intro);
-    text += phrase(Text::help_options);
     for (const auto& [left, help] : lines) {
         text += "  " + left + std::string(width - left.size() + 2, ' ') + help + "\n";
     }

@@ -12,6 +12,7 @@
 #include "ranking/platform.hpp"
 #include "ranking/rating/groups.hpp"
 #include "ranking/rating/ranking.hpp"
+#include "ranking/rating/strength.hpp"
 #include "ranking/rating/suggestions.hpp"
 #include "ranking/reading/load.hpp"
 #include "ranking/text.hpp"
@@ -153,7 +154,14 @@ int run_rank(int argc, const char* const* argv) {
             unknown_team_lines(matches, options.filters, names);
         for (const std::string& line : unknown_teams) print_error(line);
         const Filters filters = with_team_names(options.filters, names);
-        const Ranking ranking = rank_matches(matches, filters, options.key);
+        std::vector<const char*> results_files;
+        for (const Input& input : options.inputs) {
+            if (input.kind == InputKind::results) results_files.push_back(input.path.c_str());
+        }
+        const std::vector<std::optional<Ratings>> ratings = team_ratings(matches, results_files);
+        const Model model =
+            options.model.value_or(results_files.empty() ? Model::equal : Model::strength);
+        const Ranking ranking = rank_matches(matches, filters, options.key, {model, ratings});
         std::optional<Groups> groups;
         if (options.per != Grouping::none) {
             groups = group_matches(ranking, matches, options.per, filters);

@@ -25,7 +25,6 @@ enum class Text : std::uint16_t {
     standard_output,
     usage_line,
     help_intro,
-    help_options,
     help_outro,
     value_file,
     value_name,
@@ -216,6 +215,15 @@ enum class Text : std::uint16_t {
     column_losses,
     column_shootouts,
     line_more_unreadable,
+    key_upset,
+    mean_upset,
+    top_upset,
+    value_model,
+    help_model,
+    bad_model,
+    summary_model,
+    summary_without_rating,
+    picture_strength,
     count,
 };
 

@@ -147,9 +147,11 @@ std::vector<bool> passing(const std::vector<MatchRecord>& matches, const Filters
 
 }  // namespace
 
-Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters, RankKey key) {
+Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters, RankKey key,
+                     const ModelChoice& model) {
     Ranking ranking;
     ranking.summary.key = key;
+    ranking.summary.model = model.model;
     ranking.summary.read = matches.size();
     SuspenseIndex suspense;
     // Room for every match at once: growing would hold the old and the new array together.
@@ -181,7 +183,14 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
             rated.index = match_index(match, suspense);
             rated.goals = static_cast<std::uint32_t>(match.goals.size());
             rated.date = date_number(match.date);
-            rated.measures = match_measures(match);
+            if (model.model == Model::strength) {
+                if (i < model.ratings.size() && model.ratings[i]) {
+                    rated.ratings = model.ratings[i];
+                } else {
+                    ++ranking.summary.without_rating;
+                }
+            }
+            rated.measures = match_measures(match, rated.rates());
             const std::optional<double> value = key_value(rated, key);
             if (!value) {
                 ++ranking.summary.without_minutes;

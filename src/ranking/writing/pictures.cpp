@@ -231,6 +231,19 @@ void append_text(std::string& svg, const char* style, double x, double y, const 
     svg += "\">" + text + "</text>";
 }
 
+// Who was stronger, as the ratings say, and the chances at kick-off, on a
+// line of their own under the subtitle; only where the ratings are known.
+void draw_strength(std::string& svg, const RatedMatch& rated) {
+    if (!rated.ratings) return;
+    const auto whole = [](double value) { return std::to_string(std::lround(value)); };
+    const auto percent = [&](double chance) { return whole(100 * chance) + " %"; };
+    const Chances& kickoff = rated.measures.kickoff;
+    append_text(svg, "subtitle", 16, 62,
+                say(Text::picture_strength,
+                    {whole(rated.ratings->team1), whole(rated.ratings->team2),
+                     percent(kickoff.team1), percent(kickoff.draw), percent(kickoff.team2)}));
+}
+
 void draw_header(std::string& svg, const MatchRecord& match, const RatedMatch& rated,
                  const PictureLayout& layout, bool standalone) {
     const std::string title =
@@ -250,6 +263,7 @@ void draw_header(std::string& svg, const MatchRecord& match, const RatedMatch& r
     svg += "<rect class=\"background\" width=\"100%\" height=\"100%\"/>";
     append_text(svg, "title", 16, 26, title);
     append_text(svg, "subtitle", 16, 46, subtitle);
+    draw_strength(svg, rated);
 }
 
 // The score path on its grid, in score coordinates: one goal is one unit.
@@ -467,7 +481,7 @@ void draw_missing_chances(std::string& svg, const PictureLayout& layout) {
 
 std::string match_picture(const MatchRecord& match, const RatedMatch& rated,
                           const MatchShape& shape, bool standalone) {
-    const std::optional<std::vector<Chances>> course = chance_course(match);
+    const std::optional<std::vector<Chances>> course = chance_course(match, rated.rates());
     const PictureLayout layout = picture_layout(match, course.has_value());
     std::string svg;
     svg.reserve(8192 + match.goals.size() * 160);

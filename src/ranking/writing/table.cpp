@@ -242,6 +242,10 @@ std::string summary_text(const Summary& summary, bool sentence) {
     if (summary.key != RankKey::index) {
         line += say(Text::summary_ranked_by, {key_name(summary.key)});
     }
+    line += say(Text::summary_model, {model_name(summary.model)});
+    if (summary.without_rating > 0) {
+        line += say(Text::summary_without_rating, {count(summary.without_rating)});
+    }
     return line;
 }
 

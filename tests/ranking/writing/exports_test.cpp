@@ -133,7 +133,7 @@ TEST(Exports, JsonTellsTruthMinutesAndTheRoundInItsOwnTypes) {
     EXPECT_EQ(json["unreadable_minutes"], 0);
     // CSV keeps its words, and empty for what is untold.
     const std::string csv = csv_export(ranking, matches);
-    EXPECT_NE(csv.find(",\"10,45+2,90\",Final,no,,,yes\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",\"10,45+2,90\",Final,no,,,yes,"), std::string::npos) << csv;
 }
 
 // The exports' fields are the column table's: the CSV header names them in

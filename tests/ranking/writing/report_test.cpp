@@ -77,7 +77,8 @@ TEST(Report, ParsesAndLinksEveryRowToItsPicture) {
     EXPECT_EQ(page.values("//h:figure[2]//s:line[@class='goal']/s:title")[0],
               "1' " + hostile + " (0:1)");
     EXPECT_NE(page.values("//h:p[@class='scope']")[0].find(hostile), std::string::npos);
-    EXPECT_EQ(page.values("//h:p[@class='summary']")[0], "Zapasy: 4, hodnotene: 4, vynechane: 0.");
+    EXPECT_EQ(page.values("//h:p[@class='summary']")[0],
+              "Zapasy: 4, hodnotene: 4, vynechane: 0, model: equal.");
     // The one script is the page's own.
     EXPECT_EQ(page.count("//h:script"), 1u);
     // Nothing from outside: every link stays in the page, nothing is loaded.
@@ -121,12 +122,12 @@ TEST(Report, HeadersTellHowTheirColumnsSortAndWhichIsTheKeyInBothLanguages) {
         {Language::sk,
          "sk",
          {"Por.", "Datum", "Zapas", "Sutaz a kolo", "Skore", "Index (poradie golov)",
-          "Napatie (v hre)", "Prekvapenie", "Obrat", "Zmeny vedenia", "Cesta skore"},
+          "Napatie (v hre)", "Prekvapenie", "Obrat", "Sok", "Zmeny vedenia", "Cesta skore"},
          "Napinavost zapasov"},
         {Language::en,
          "en",
          {"Rank", "Date", "Match", "Competition and round", "Score", "Index (goal order)",
-          "Suspense (in play)", "Surprise", "Comeback", "Lead changes", "Score path"},
+          "Suspense (in play)", "Surprise", "Comeback", "Upset", "Lead changes", "Score path"},
          "Match suspense"},
     };
     for (const auto& [language, lang, headers, heading] : wordings)
@@ -142,7 +143,7 @@ TEST(Report, HeadersTellHowTheirColumnsSortAndWhichIsTheKeyInBothLanguages) {
             EXPECT_EQ(page.values(head), headers);
             EXPECT_EQ(page.values(head + "/@data-type"),
                       (std::vector<std::string>{"rank", "text", "text", "text", "score", "number",
-                                                "number", "number", "number", "number"}));
+                                                "number", "number", "number", "number", "number"}));
             EXPECT_EQ(page.count(head + "[last()]/@data-type"), 0u);
             EXPECT_EQ(page.values(head + "[@aria-sort]"), std::vector<std::string>{headers[0]});
             EXPECT_EQ(page.values(head + "/@aria-sort"), std::vector<std::string>{"ascending"});
