@@ -175,16 +175,27 @@ struct EqualSource {
     }
 };
 
-// The chances of each team's goals in a time, each Poisson term kept while
-// it still counts: below 1e-30 past the mean it no longer can.
-void poisson_terms(double mean, std::vector<double>& terms) {
-    constexpr int most_goals = 60;
-    terms.assign(1, std::exp(-mean));
+constexpr int most_goals = 60;
+// 1 / x, so that the Poisson terms multiply rather than divide.
+constexpr auto reciprocals = [] {
+    std::array<double, most_goals + 1> values{};
+    for (int x = 1; x <= most_goals; ++x) values[x] = 1.0 / x;
+    return values;
+}();
+
+// The chances of a team's 0, 1, 2, ... goals in a time, each Poisson term
+// kept while it still counts: below 1e-24 past the mean it no longer can.
+// Returns how many there are.
+std::size_t poisson_terms(double mean, std::array<double, most_goals + 1>& terms) {
+    double term = std::exp(-mean);
+    terms[0] = term;
+    std::size_t count = 1;
     for (int x = 1; x <= most_goals; ++x) {
-        const double next = terms.back() * mean / x;
-        if (x > mean && next < 1e-30) break;
-        terms.push_back(next);
+        term *= mean * reciprocals[x];
+        if (x > mean && term < 1e-24) break;
+        terms[count++] = term;
     }
+    return count;
 }
 
 // A model of unequal rates worked out for one match: the chances of every
@@ -195,20 +206,22 @@ class RatedSource {
     // The chances with `from` to `minutes` minutes left; the steps need them from 0 on.
     RatedSource(Rates rates, int minutes, int from = 0)
         : swings_(static_cast<std::size_t>(minutes) + 1) {
-        std::vector<double> first, second;
+        std::array<double, most_goals + 1> first, second;
+        values_.reserve(static_cast<std::size_t>(minutes - from + 1) * 96);
         for (int left = from; left <= minutes; ++left) {
-            poisson_terms(rates.team1 * left / 90, first);
-            poisson_terms(rates.team2 * left / 90, second);
+            const std::size_t first_count = poisson_terms(rates.team1 * left / 90, first);
+            const std::size_t second_count = poisson_terms(rates.team2 * left / 90, second);
             Swing& swing = swings_[static_cast<std::size_t>(left)];
-            swing.lowest = 1 - static_cast<int>(second.size());
+            swing.lowest = 1 - static_cast<int>(second_count);
             swing.offset = values_.size();
-            const std::size_t count = first.size() + second.size() - 1;
+            const std::size_t count = first_count + second_count - 1;
             values_.resize(values_.size() + 3 * count, 0.0);
             double* chance = &values_[swing.offset];
-            for (std::size_t x = 0; x < first.size(); ++x) {
-                for (std::size_t y = 0; y < second.size(); ++y) {
-                    chance[x - y + second.size() - 1] += first[x] * second[y];
-                }
+            // x goals against y: a swing of x - y, stored from the lowest.
+            for (std::size_t y = 0; y < second_count; ++y) {
+                double* row = chance + (second_count - 1 - y);
+                const double p = second[y];
+                for (std::size_t x = 0; x < first_count; ++x) row[x] += first[x] * p;
             }
             double* above = chance + count;
             double* below = above + count;
@@ -222,7 +235,14 @@ class RatedSource {
         if (from > 1 || minutes < 1) return;
         const Swing& minute = swings_[1];
         for (int j = -most_in_a_minute; j <= most_in_a_minute; ++j) {
-            one_minute_[static_cast<std::size_t>(j + most_in_a_minute)] = minute.chance(values_, j);
+            const double chance = minute.chance(values_, j);
+            one_minute_[static_cast<std::size_t>(j + most_in_a_minute)] = chance;
+            // Swings of a minute below 1e-18 move the expected step by less
+            // than its last digit.
+            if (chance >= 1e-18) {
+                fewest_ = std::min(fewest_, j);
+                most_ = std::max(most_, j);
+            }
         }
     }
 
@@ -234,7 +254,7 @@ class RatedSource {
     double step(int left, int margin) const {
         const Chances now = at(left, margin);
         double expected = 0;
-        for (int j = -most_in_a_minute; j <= most_in_a_minute; ++j) {
+        for (int j = fewest_; j <= most_; ++j) {
             expected += one_minute_[static_cast<std::size_t>(j + most_in_a_minute)] *
                         squared_distance(at(left - 1, margin + j), now);
         }
@@ -281,6 +301,8 @@ class RatedSource {
     std::vector<Swing> swings_;
     std::vector<double> values_;
     std::array<double, 2 * most_in_a_minute + 1> one_minute_{};
+    int fewest_ = 0;  // the swings of a minute that count
+    int most_ = 0;
 };
 
 // The measures of a match whose goals all have minutes, from either model.
