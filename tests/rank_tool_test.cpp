@@ -371,6 +371,29 @@ TEST_F(RankTool, RanksByTheChosenMeasureAndLeavesOutMatchesWithoutMinutes) {
     EXPECT_TRUE(found);
 }
 
+// The calibration takes the table's place, and its exports hold its rows.
+TEST_F(RankTool, CalibrationReplacesTheMatches) {
+    auto arguments = all_fixtures;
+    arguments.insert(arguments.end(), {"--calibration", "--json", "-"});
+    const RunResult run = rank(arguments);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto json = nlohmann::json::parse(run.output);
+    EXPECT_EQ(json["scores"].size(), 4u * 2 + 1);
+    ASSERT_EQ(json["reliability"].size(), 10u);
+    std::size_t binned = 0;
+    for (const auto& bin : json["reliability"]) binned += bin["matches"].get<std::size_t>();
+    EXPECT_EQ(binned, json["matches"].get<std::size_t>());
+    EXPECT_GT(binned, 0u);
+    for (const auto& score : json["scores"]) {
+        EXPECT_GE(score["brier"].get<double>(), 0.0);
+        EXPECT_LE(score["brier"].get<double>(), 2.0);
+    }
+    const RunResult table = rank({fixture_path("euro.json"), "--calibration"});
+    EXPECT_EQ(table.status, 0);
+    EXPECT_NE(table.output.find("Brier equal"), std::string::npos) << table.output;
+    EXPECT_EQ(rank({fixture_path("euro.json"), "--calibration", "--per", "team"}).status, 2);
+}
+
 TEST_F(RankTool, ExportToStandardOutputReplacesTheTable) {
     const RunResult csv = rank({fixture_path("euro.json"), "--csv", "-"});
     EXPECT_EQ(csv.status, 0);

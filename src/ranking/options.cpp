@@ -295,6 +295,15 @@ std::optional<std::string> min_matches_with_groups(const Call& call) {
     return std::nullopt;
 }
 
+// The calibration takes the place of the matches and their groups.
+std::optional<std::string> calibration_alone(const Call& call) {
+    if (!call.options.calibration) return std::nullopt;
+    for (const char* other : {"--per", "--svg", "--course"}) {
+        if (call.was_given(other)) return say(Text::calibration_alone, {other});
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> groups_without_pictures(const Call& call) {
     const Options& options = call.options;
     if (options.per == Grouping::none) {
@@ -362,6 +371,7 @@ constexpr Rule rules_together[] = {
     from_before_to,             // dates in their order
     head_to_head_of_two_teams,  // two teams to meet
     min_matches_with_groups,    // --min-matches only with --per
+    calibration_alone,          // the calibration in place of the matches
     groups_without_pictures,    // no pictures of groups
     outputs_apart,              // each export to a file of its own
     outputs_not_over_inputs,    // no export over the data it reads

@@ -17,6 +17,7 @@
 #include "ranking/reading/load.hpp"
 #include "ranking/text.hpp"
 #include "ranking/texts.hpp"
+#include "ranking/writing/calibration.hpp"
 #include "ranking/writing/exports.hpp"
 #include "ranking/writing/picture_files.hpp"
 #include "ranking/writing/report.hpp"
@@ -108,6 +109,18 @@ void write_for_people(const Options& options, const Ranking& ranking,
     platform::write_text(stderr, summary_line(ranking.summary));
 }
 
+// How well the chances came true, in place of the matches.
+void write_calibration(const Options& options, const Calibration& calibration, Writer& writer) {
+    writer.pieces(options.csv,
+                  [&](const TextSink& put) { write_calibration_csv(calibration, put); });
+    writer.pieces(options.json,
+                  [&](const TextSink& put) { write_calibration_json(calibration, put); });
+    writer.file(options.html, [&] { return calibration_html(calibration); });
+    if (options.csv != "-" && options.json != "-" && options.html != "-") {
+        writer.file("-", [&] { return calibration_table(calibration); });
+    }
+}
+
 }  // namespace
 
 int run_rank(int argc, const char* const* argv) {
@@ -162,6 +175,12 @@ int run_rank(int argc, const char* const* argv) {
         const Model model =
             options.model.value_or(results_files.empty() ? Model::equal : Model::strength);
         const Ranking ranking = rank_matches(matches, filters, options.key, {model, ratings});
+        if (options.calibration) {
+            Writer writer;
+            write_calibration(options, calibrate(ranking, matches), writer);
+            platform::write_text(stderr, summary_line(ranking.summary));
+            return writer.status;
+        }
         std::optional<Groups> groups;
         if (options.per != Grouping::none) {
             groups = group_matches(ranking, matches, options.per, filters);

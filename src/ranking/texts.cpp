@@ -288,6 +288,21 @@ constexpr Wording wordings[] = {
     {summary_without_rating, " (without rating: {})", " (bez hodnotenia sily: {})"},
     {picture_strength, "Elo {} : {}, kick-off chances {} / {} / {}",
      "Elo {} : {}, sance na zaciatku {} / {} / {}"},
+    {calibration_heading,
+     "How the chances came true in {} matches of 90 minutes with every goal minute known, "
+     "in competitions with 90 % of such matches:",
+     "Ako sa sance naplnili v {} zapasoch na 90 minut so vsetkymi minutami golov, "
+     "v sutaziach s 90 % takych zapasov:"},
+    {column_minute, "Minute", "Minuta"},
+    {column_brier, "Brier {}", "Brier {}"},
+    {column_log_loss, "Log loss {}", "Log. strata {}"},
+    {reliability_heading, "Team1 wins at kick-off ({})", "Vyhra team1 na zaciatku ({})"},
+    {column_predicted, "Predicted", "Predpoved"},
+    {column_observed, "Came true", "Naplnene"},
+    {forecast_frequencies, "frequencies", "frekvencie"},
+    {calibration_title, "How the chances came true", "Ako sa sance naplnili"},
+    {calibration_alone, "--calibration takes the place of the matches: not with {}",
+     "--calibration nahradza zapasy: nie s {}"},
 };
 
 static_assert(std::size(wordings) == static_cast<std::size_t>(Text::count),

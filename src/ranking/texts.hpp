@@ -224,6 +224,16 @@ enum class Text : std::uint16_t {
     summary_model,
     summary_without_rating,
     picture_strength,
+    calibration_heading,
+    column_minute,
+    column_brier,
+    column_log_loss,
+    reliability_heading,
+    column_predicted,
+    column_observed,
+    forecast_frequencies,
+    calibration_title,
+    calibration_alone,
     count,
 };
 

@@ -26,35 +26,6 @@ std::string match_cell(const MatchRecord& match) {
     return terminal_cell(match.team1, team_width) + " - " + terminal_cell(match.team2, team_width);
 }
 
-void pad(std::string& line, const std::string& text, std::size_t width, bool right) {
-    const std::string fill(width - std::min(width, text_width(text)), ' ');
-    line += right ? fill + text : text + fill;
-}
-
-// Rows of cells, aligned by characters; the columns in `right` stand to the
-// right, and a row's mark follows it.
-std::string aligned(const std::vector<std::vector<std::string>>& rows,
-                    const std::vector<bool>& right, const std::vector<std::string>& marks) {
-    std::vector<std::size_t> widths(rows[0].size(), 0);
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            widths[c] = std::max(widths[c], text_width(row[c]));
-        }
-    }
-    std::string table;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        std::string line;
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            if (c > 0) line += "  ";
-            pad(line, rows[r][c], widths[c], right[c]);
-        }
-        if (!marks[r].empty()) line += "  " + marks[r];
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        table += line + "\n";
-    }
-    return table;
-}
-
 std::string more_rows(std::size_t shown, std::size_t all) {
     return shown < all ? say(Text::more_rows, {std::to_string(all - shown)}) + "\n" : "";
 }
@@ -201,6 +172,37 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
         table += say(Text::groups_low_coverage,
                      {std::to_string(limits.min_coverage), std::to_string(low_coverage)}) +
                  "\n";
+    }
+    return table;
+}
+
+namespace {
+
+void pad(std::string& line, const std::string& text, std::size_t width, bool right) {
+    const std::string fill(width - std::min(width, text_width(text)), ' ');
+    line += right ? fill + text : text + fill;
+}
+
+}  // namespace
+
+std::string aligned(const std::vector<std::vector<std::string>>& rows,
+                    const std::vector<bool>& right, const std::vector<std::string>& marks) {
+    std::vector<std::size_t> widths(rows[0].size(), 0);
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            widths[c] = std::max(widths[c], text_width(row[c]));
+        }
+    }
+    std::string table;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string line;
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            if (c > 0) line += "  ";
+            pad(line, rows[r][c], widths[c], right[c]);
+        }
+        if (!marks[r].empty()) line += "  " + marks[r];
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        table += line + "\n";
     }
     return table;
 }
