@@ -175,22 +175,24 @@ struct EqualSource {
     }
 };
 
-constexpr int most_goals = 60;
+// The most goals of one team a rated match counts: at the highest rate
+// (strength.hpp) a match of 120 minutes has far less than a 1e-24 chance of more.
+constexpr int most_rated_goals = 150;
 // 1 / x, so that the Poisson terms multiply rather than divide.
 constexpr auto reciprocals = [] {
-    std::array<double, most_goals + 1> values{};
-    for (int x = 1; x <= most_goals; ++x) values[x] = 1.0 / x;
+    std::array<double, most_rated_goals + 1> values{};
+    for (int x = 1; x <= most_rated_goals; ++x) values[x] = 1.0 / x;
     return values;
 }();
 
 // The chances of a team's 0, 1, 2, ... goals in a time, each Poisson term
 // kept while it still counts: below 1e-24 past the mean it no longer can.
 // Returns how many there are.
-std::size_t poisson_terms(double mean, std::array<double, most_goals + 1>& terms) {
+std::size_t poisson_terms(double mean, std::array<double, most_rated_goals + 1>& terms) {
     double term = std::exp(-mean);
     terms[0] = term;
     std::size_t count = 1;
-    for (int x = 1; x <= most_goals; ++x) {
+    for (int x = 1; x <= most_rated_goals; ++x) {
         term *= mean * reciprocals[x];
         if (x > mean && term < 1e-24) break;
         terms[count++] = term;
@@ -206,7 +208,7 @@ class RatedSource {
     // The chances with `from` to `minutes` minutes left; the steps need them from 0 on.
     RatedSource(Rates rates, int minutes, int from = 0)
         : swings_(static_cast<std::size_t>(minutes) + 1) {
-        std::array<double, most_goals + 1> first, second;
+        std::array<double, most_rated_goals + 1> first, second;
         values_.reserve(static_cast<std::size_t>(minutes - from + 1) * 96);
         for (int left = from; left <= minutes; ++left) {
             const std::size_t first_count = poisson_terms(rates.team1 * left / 90, first);
@@ -226,9 +228,10 @@ class RatedSource {
             double* above = chance + count;
             double* below = above + count;
             double sum = 0;
-            for (std::size_t j = count; j-- > 0;) above[j] = sum += chance[j];
+            // A sum of every chance may round past 1.
+            for (std::size_t j = count; j-- > 0;) above[j] = std::min(1.0, sum += chance[j]);
             sum = 0;
-            for (std::size_t j = 0; j < count; ++j) below[j] = sum += chance[j];
+            for (std::size_t j = 0; j < count; ++j) below[j] = std::min(1.0, sum += chance[j]);
             swing.count = static_cast<int>(count);
         }
         // The goals of one minute, as far as the tables count them.

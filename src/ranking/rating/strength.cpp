@@ -41,8 +41,11 @@ double rating_change(const Ratings& ratings, int score1, int score2, std::string
 
 Rates scoring_rates(const Ratings& ratings) {
     const double x = (ratings.team1 - ratings.team2 + home_advantage * ratings.home) / 100.0;
-    return {std::exp(rate_fit.intercept + rate_fit.slope * x),
-            std::exp(rate_fit.intercept - rate_fit.slope * x)};
+    const auto kept = [](double rate) {
+        return std::clamp(rate, fewest_goals_per_90, most_goals_per_90);
+    };
+    return {kept(std::exp(rate_fit.intercept + rate_fit.slope * x)),
+            kept(std::exp(rate_fit.intercept - rate_fit.slope * x))};
 }
 
 namespace {

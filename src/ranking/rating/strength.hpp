@@ -75,6 +75,11 @@ struct RateFit {
     double slope = 0.191;
 };
 constexpr RateFit rate_fit{};
+// The rates stay within these goals per 90 minutes: the published results
+// never come near, and the chances' sums stay exact where ratings of made-up
+// data lie thousands of points apart.
+constexpr double fewest_goals_per_90 = 0.01;
+constexpr double most_goals_per_90 = 30;
 Rates scoring_rates(const Ratings& ratings);
 
 // Each record's ratings before its match: walked forward over every row of

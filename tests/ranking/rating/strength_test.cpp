@@ -131,6 +131,10 @@ TEST(Strength, RatesComeFromTheRatingDifference) {
     const Rates away = scoring_rates({1500, 1500, -1});
     EXPECT_EQ(away.team1, home.team2);
     EXPECT_EQ(away.team2, home.team1);
+    // Ratings thousands of points apart, as only made-up data has them, meet the bounds.
+    const Rates far = scoring_rates({5000, 1000, 1});
+    EXPECT_EQ(far.team1, most_goals_per_90);
+    EXPECT_EQ(far.team2, fewest_goals_per_90);
 }
 
 }  // namespace
