@@ -32,11 +32,8 @@ std::size_t forecasts_of(const MinuteScores& row) {
     return row.with_frequencies ? forecast_count : forecast_count - 1;
 }
 
-}  // namespace
-
-std::string calibration_table(const Calibration& calibration) {
-    std::string table =
-        say(Text::calibration_heading, {std::to_string(calibration.matches)}) + "\n\n";
+// The scores per minute, a header row first.
+std::vector<std::vector<std::string>> score_rows(const Calibration& calibration) {
     std::vector<std::vector<std::string>> rows(1);
     rows[0] = {std::string(phrase(Text::column_minute)), std::string(phrase(Text::column_matches))};
     for (const Text column : {Text::column_brier, Text::column_log_loss}) {
@@ -56,9 +53,11 @@ std::string calibration_table(const Calibration& calibration) {
         }
         rows.push_back(cells);
     }
-    table += aligned(rows, std::vector<bool>(rows[0].size(), true),
-                     std::vector<std::string>(rows.size()));
-    table += "\n";
+    return rows;
+}
+
+// The reliability bins, a header row first.
+std::vector<std::vector<std::string>> bin_rows(const Calibration& calibration) {
     std::vector<std::vector<std::string>> bins = {
         {say(Text::reliability_heading, {forecast_name(Forecast::strength)}),
          std::string(phrase(Text::column_matches)), std::string(phrase(Text::column_predicted)),
@@ -69,6 +68,32 @@ std::string calibration_table(const Calibration& calibration) {
                         std::to_string(bin.matches), any ? decimals(bin.mean_predicted) : "-",
                         any ? decimals(bin.observed) : "-"});
     }
+    return bins;
+}
+
+// Rows as an HTML table, the first as its header.
+std::string html_table(const std::vector<std::vector<std::string>>& rows) {
+    std::string table = "<table>";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        table += r == 0 ? "<thead><tr>" : "<tr>";
+        for (const std::string& cell : rows[r]) {
+            table += (r == 0 ? "<th>" : "<td>") + xml_text(cell) + (r == 0 ? "</th>" : "</td>");
+        }
+        table += r == 0 ? "</tr></thead><tbody>" : "</tr>";
+    }
+    return table + "</tbody></table>";
+}
+
+}  // namespace
+
+std::string calibration_table(const Calibration& calibration) {
+    std::string table =
+        say(Text::calibration_heading, {std::to_string(calibration.matches)}) + "\n\n";
+    const auto scores = score_rows(calibration);
+    table += aligned(scores, std::vector<bool>(scores[0].size(), true),
+                     std::vector<std::string>(scores.size()));
+    table += "\n";
+    const auto bins = bin_rows(calibration);
     table += aligned(bins, {false, true, true, true}, std::vector<std::string>(bins.size()));
     return table;
 }
@@ -170,7 +195,8 @@ std::string calibration_html(const Calibration& calibration) {
                 std::to_string(bin.matches) + "</title></circle>";
     }
     page += "</svg>";
-    page += "<pre>" + xml_text(calibration_table(calibration)) + "</pre></body></html>\n";
+    page += html_table(score_rows(calibration)) + html_table(bin_rows(calibration)) +
+            "</body></html>\n";
     return page;
 }
 
