@@ -125,10 +125,39 @@ void time_both(const std::string& program, const DataFiles& published, const Dat
                 ten.best_seconds / one.best_seconds);
 }
 
+// The strength model against the equal one on the same files in the same
+// run, the rated matches exported, taking turns.
+void time_models(const char* what, const fs::path& results, const fs::path& goals) {
+    const auto time_model = [&](const char* model) {
+        return napinavost::bench::time_command(
+            {NAPINAVOST_RANK_EXECUTABLE, "--results", results.string(), goals.string(), "--model",
+             model, "--top", "0", "--csv", "/dev/null"},
+            "/dev/null", 1);
+    };
+    Timing strength, equal;
+    for (int run = 0; run < runs; ++run) {
+        const Timing s = time_model("strength");
+        const Timing e = time_model("equal");
+        strength.best_seconds = std::min(strength.best_seconds, s.best_seconds);
+        equal.best_seconds = std::min(equal.best_seconds, e.best_seconds);
+    }
+    std::printf("%-24s strength %9.1f ms  equal %9.1f ms  strength / equal %.2fx\n", what,
+                strength.best_seconds * 1e3, equal.best_seconds * 1e3,
+                strength.best_seconds / equal.best_seconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string baseline;
+    if (argc == 3 && std::string(argv[1]) == "--data") {
+        // The published data set itself: results.csv and goalscorers.csv in DIR.
+        std::printf("--model strength and --model equal, --top 0 --csv /dev/null, best of %d\n",
+                    runs);
+        time_models("published data", fs::path(argv[2]) / "results.csv",
+                    fs::path(argv[2]) / "goalscorers.csv");
+        return 0;
+    }
     if (argc == 3 && std::string(argv[1]) == "--baseline") {
         baseline = argv[2];
     } else if (argc == 3 && std::string(argv[1]) == "--write-data") {
@@ -136,7 +165,8 @@ int main(int argc, char** argv) {
         write_data(argv[2], "published", published_size);
         return 0;
     } else if (argc != 1) {
-        std::fprintf(stderr, "usage: bench_rank [--baseline PROGRAM | --write-data DIR]\n");
+        std::fprintf(stderr,
+                     "usage: bench_rank [--baseline PROGRAM | --write-data DIR | --data DIR]\n");
         return 2;
     }
     const fs::path folder = BENCH_DATA_DIR;
@@ -148,6 +178,7 @@ int main(int argc, char** argv) {
         "best of %d runs; results rows + goal rows\n\n",
         runs);
     time_both(NAPINAVOST_RANK_EXECUTABLE, published, tenfold);
+    time_models("published size, models", published.results, published.goals);
     if (!baseline.empty()) {
         std::printf("\nbaseline: %s\n", baseline.c_str());
         time_both(baseline, published, tenfold);

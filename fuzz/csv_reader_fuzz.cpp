@@ -8,14 +8,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ranking/rating/strength.hpp"
 #include "ranking/reading/csv.hpp"
 #include "ranking/reading/international.hpp"
 #include "ranking/reading/load.hpp"
@@ -80,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode & 1) goals_text = "date,home_team,away_team,team,scorer,minute,own_goal,penalty\n";
     goals_text.append(text);
 
+    const char* results_file = "r.csv";
     ranking::TextStore kept;
     std::vector<ranking::MatchRecord> matches;
     if (ranking::read_goalscorers(goals_text, "g.csv", kept, matches)) return 0;
@@ -92,13 +96,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (mode & 4) full.clear();
         full.append(results_text);
         const std::size_t before = matches.size();
-        if (ranking::read_results(full, "r.csv", kept, matches)) return 0;
+        if (ranking::read_results(full, results_file, kept, matches)) return 0;
         results_rows = matches.size() - before;
     }
     // Every goal-row match stays one; a results row is a match unless one of them took it.
     fuzzing::require(matches.size() >= goal_matches);
     fuzzing::require(matches.size() <= goal_matches + results_rows);
     ranking::merge_duplicates(matches);
+    // The ratings the results walk to are finite, and every match has them.
+    const auto ratings = ranking::team_ratings(
+        matches, std::span<const char* const>(&results_file, with_results ? 1 : 0));
+    for (const auto& rating : ratings) {
+        fuzzing::require(rating.has_value() == with_results);
+        if (rating) fuzzing::require(std::isfinite(rating->team1) && std::isfinite(rating->team2));
+    }
     fuzzing::check_ranking(matches);
     return 0;
 }

@@ -95,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzing::require(ranking::fault_text(all[i].fault) ==
                          ranking::fault_text(matches[i].fault));
     }
-    fuzzing::require(
-        ranking::skipped_lines(ranking::rank_matches(others, {}, ranking::RankKey::index, invalid),
-                               others, invalid) ==
-        ranking::skipped_lines(ranking::rank_matches(matches, {}), matches));
+    fuzzing::require(ranking::skipped_lines(
+                         ranking::rank_matches(others, {}, ranking::RankKey::index, {}, invalid),
+                         others, invalid) ==
+                     ranking::skipped_lines(ranking::rank_matches(matches, {}), matches));
     return 0;
 }

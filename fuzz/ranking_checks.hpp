@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,17 +16,25 @@
 
 namespace napinavost::fuzzing {
 
-inline void require(bool condition) {
-    if (!condition) std::abort();
+// A broken invariant ends the run, naming the line of the check.
+inline void require(bool condition, int line = __builtin_LINE()) {
+    if (condition) return;
+    std::fprintf(stderr, "ranking_checks.hpp:%d: invariant broken\n", line);
+    std::abort();
 }
 
 // The measures are finite and in their ranges, and every moment of the
-// chances' course is a distribution over the three results.
-inline void check_measures(const ranking::MatchRecord& match, const ranking::Measures& measures) {
+// chances' course, at the match's rates, is a distribution over the three
+// results that starts from the kick-off chances.
+inline void check_measures(const ranking::MatchRecord& match, const ranking::Measures& measures,
+                           ranking::Rates rates = ranking::equal_rates) {
     using namespace ranking;
     require(std::isfinite(measures.suspense) && std::isfinite(measures.surprise) &&
             std::isfinite(measures.comeback));
-    const auto course = chance_course(match);
+    require(measures.upset >= 1 && measures.upset <= 100);
+    const Chances& kickoff = measures.kickoff;
+    require(std::abs(kickoff.team1 + kickoff.draw + kickoff.team2 - 1) <= 1e-12);
+    const auto course = chance_course(match, rates);
     require(course.has_value() == measures.known);
     if (!course) return;
     require(measures.suspense >= 0 && measures.surprise >= 0);
@@ -34,6 +43,19 @@ inline void check_measures(const ranking::MatchRecord& match, const ranking::Mea
         for (double p : {c.team1, c.draw, c.team2}) require(p >= 0 && p <= 1);
         require(std::abs(c.team1 + c.draw + c.team2 - 1) <= 1e-12);
     }
+    require(course->front().team1 == kickoff.team1 && course->front().draw == kickoff.draw);
+}
+
+// Ratings far apart and near, at home and away, so that the strength model
+// meets rates from even to the most it takes on either side.
+inline std::vector<std::optional<ranking::Ratings>> fuzzing_ratings(std::size_t count) {
+    std::vector<std::optional<ranking::Ratings>> ratings(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        ratings[i] = ranking::Ratings{1500.0 + 97.0 * static_cast<double>(i % 17),
+                                      1500.0 - 61.0 * static_cast<double>(i % 13),
+                                      static_cast<int>(i % 3) - 1};
+    }
+    return ratings;
 }
 
 // Every match read is ranked, left out of a ranking by a measure it lacks,
@@ -72,10 +94,11 @@ inline void check_ranking(const std::vector<ranking::MatchRecord>& matches) {
 
     const std::string csv = csv_export(result, matches);
     CsvReader reader = csv_reader(csv);
-    require(next_row(reader) == CsvStep::row && reader.fields.size() == 20);
+    const std::size_t fields = match_export_fields().size();
+    require(next_row(reader) == CsvStep::row && reader.fields.size() == fields);
     for (const RatedMatch& rated : result.rated) {
         const MatchRecord& match = matches[rated.match];
-        require(next_row(reader) == CsvStep::row && reader.fields.size() == 20);
+        require(next_row(reader) == CsvStep::row && reader.fields.size() == fields);
         require(reader.fields[14] == goal_minutes(match));
         require(reader.fields[15] == as_csv_text(match.stage));
         require(reader.fields[0] == std::to_string(rated.rank));
@@ -97,6 +120,18 @@ inline void check_ranking(const std::vector<ranking::MatchRecord>& matches) {
         const auto& exported = json["matches"][i];
         require(exported["goals"] == goal_codes(match));
         require(exported["scorers"].empty() || exported["scorers"].size() == match.goals.size());
+    }
+
+    // With unequal rates the measures keep their ranges, and a match ranks
+    // whatever its model.
+    const std::vector<std::optional<Ratings>> ratings = fuzzing_ratings(matches.size());
+    const Ranking by_strength =
+        rank_matches(matches, {}, RankKey::upset, {Model::strength, ratings});
+    require(by_strength.rated.size() == summary.rated);
+    require(by_strength.summary.without_rating == 0);
+    for (const RatedMatch& rated : by_strength.rated) {
+        require(rated.ratings.has_value());
+        check_measures(matches[rated.match], rated.measures, rated.rates());
     }
 
     // Every ranked match is in one group per year and competition, and in two per team.

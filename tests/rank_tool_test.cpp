@@ -139,7 +139,7 @@ TEST_F(RankTool, PrintsTheTableAndASummaryOfEveryMatch) {
               "zlucene duplicity: 1, "
               "vynechane: 16 (bez skore: 2, bez poradia golov: 2, goly nesedia so skore: 2, "
               "gol bez casu: 2, chybne udaje zapasu: 5, gol timu mimo zapasu: 1, "
-              "nejednoznacny zapas: 2)\n");
+              "nejednoznacny zapas: 2), model: strength\n");
 }
 
 TEST_F(RankTool, VerboseNamesEachSkippedMatchWhereItStands) {
@@ -189,12 +189,13 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
     const std::string csv = read_file(csv_path);
     ranking::CsvReader reader = ranking::csv_reader(csv);
     ASSERT_EQ(ranking::next_row(reader), ranking::CsvStep::row);
-    EXPECT_EQ(
-        std::vector<std::string>(reader.fields.begin(), reader.fields.end()),
-        (std::vector<std::string>{
-            "rank",    "date",  "team1",       "team2",        "score1",   "score2",   "index",
-            "goals",   "order", "competition", "lead_changes", "suspense", "surprise", "comeback",
-            "minutes", "stage", "extra_time",  "shootout",     "scorers",  "neutral"}));
+    EXPECT_EQ(std::vector<std::string>(reader.fields.begin(), reader.fields.end()),
+              (std::vector<std::string>{
+                  "rank",     "date",     "team1",   "team2",       "score1",       "score2",
+                  "index",    "goals",    "order",   "competition", "lead_changes", "suspense",
+                  "surprise", "comeback", "minutes", "stage",       "extra_time",   "shootout",
+                  "scorers",  "neutral",  "elo1",    "elo2",        "rate1",        "rate2",
+                  "p_team1",  "p_draw",   "p_team2", "upset",       "model"}));
     EXPECT_EQ(csv.find('\r'), std::string::npos);
     // Facts the data may not tell are empty in CSV and null in JSON.
     const auto csv_text = [](const nlohmann::json& value) {
@@ -219,7 +220,7 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
     for (const auto& match : matches) {
         ASSERT_EQ(ranking::next_row(reader), ranking::CsvStep::row);
         const auto& f = reader.fields;
-        ASSERT_EQ(f.size(), 20u);
+        ASSERT_EQ(f.size(), 29u);
         EXPECT_EQ(f[0], std::to_string(match["rank"].get<int>()));
         EXPECT_EQ(f[1], match["date"]);
         EXPECT_EQ(f[2], match["team1"]);
@@ -257,6 +258,19 @@ TEST_F(RankTool, ExportsReadBackWithEveryField) {
         }
         EXPECT_EQ(f[18], scorers);
         EXPECT_EQ(f[19], yes_no(match["neutral"]));
+        // The results rate every match: its teams' ratings, rates and kick-off chances.
+        const char* strength_fields[] = {"elo1",    "elo2",   "rate1",   "rate2",
+                                         "p_team1", "p_draw", "p_team2", "upset"};
+        for (std::size_t i = 0; i < std::size(strength_fields); ++i) {
+            const auto& value = match[strength_fields[i]];
+            ASSERT_TRUE(value.is_number()) << strength_fields[i] << match;
+            EXPECT_EQ(std::stod(std::string(f[20 + i])), value.get<double>());
+        }
+        EXPECT_NEAR(match["p_team1"].get<double>() + match["p_draw"].get<double>() +
+                        match["p_team2"].get<double>(),
+                    1.0, 1e-5);
+        EXPECT_EQ(f[28], "strength");
+        EXPECT_EQ(match["model"], "strength");
         const std::string goals = match["goals"];
         EXPECT_EQ(goals.size(),
                   match["score1"].get<std::size_t>() + match["score2"].get<std::size_t>());
@@ -323,7 +337,8 @@ TEST_F(RankTool, RanksByTheChosenMeasureAndLeavesOutMatchesWithoutMinutes) {
               std::string::npos)
         << table.output;
     EXPECT_NE(table.errors.find(", bez minut golov: 1, "), std::string::npos) << table.errors;
-    EXPECT_TRUE(table.errors.ends_with(", poradie podla: suspense\n")) << table.errors;
+    EXPECT_TRUE(table.errors.ends_with(", poradie podla: suspense, model: strength\n"))
+        << table.errors;
 
     arguments.insert(arguments.end(), {"--json", "-"});
     const auto by_suspense = nlohmann::json::parse(rank(arguments).output);
@@ -356,17 +371,43 @@ TEST_F(RankTool, RanksByTheChosenMeasureAndLeavesOutMatchesWithoutMinutes) {
     EXPECT_TRUE(found);
 }
 
+// The calibration takes the table's place, and its exports hold its rows.
+TEST_F(RankTool, CalibrationReplacesTheMatches) {
+    auto arguments = all_fixtures;
+    arguments.insert(arguments.end(), {"--calibration", "--json", "-"});
+    const RunResult run = rank(arguments);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto json = nlohmann::json::parse(run.output);
+    EXPECT_EQ(json["scores"].size(), 4u * 2 + 1);
+    ASSERT_EQ(json["reliability"].size(), 10u);
+    std::size_t binned = 0;
+    for (const auto& bin : json["reliability"]) binned += bin["matches"].get<std::size_t>();
+    EXPECT_EQ(binned, json["matches"].get<std::size_t>());
+    EXPECT_GT(binned, 0u);
+    for (const auto& score : json["scores"]) {
+        EXPECT_GE(score["brier"].get<double>(), 0.0);
+        EXPECT_LE(score["brier"].get<double>(), 2.0);
+    }
+    const RunResult table = rank({fixture_path("euro.json"), "--calibration"});
+    EXPECT_EQ(table.status, 0);
+    EXPECT_NE(table.output.find("Brier equal"), std::string::npos) << table.output;
+    EXPECT_EQ(rank({fixture_path("euro.json"), "--calibration", "--per", "team"}).status, 2);
+}
+
 TEST_F(RankTool, ExportToStandardOutputReplacesTheTable) {
     const RunResult csv = rank({fixture_path("euro.json"), "--csv", "-"});
     EXPECT_EQ(csv.status, 0);
     EXPECT_EQ(csv.output,
               "rank,date,team1,team2,score1,score2,index,goals,order,competition,lead_changes,"
-              "suspense,surprise,comeback,minutes,stage,extra_time,shootout,scorers,neutral\n"
+              "suspense,surprise,comeback,minutes,stage,extra_time,shootout,scorers,neutral,"
+              "elo1,elo2,rate1,rate2,p_team1,p_draw,p_team2,upset,model\n"
               "1,2024-06-15,Late,Extra,1,2,0.25,101,exact,Euro Fixture,0,10.7643,2.30339,68.1754,"
-              "\"90,90+4,120+1\",Matchday 1,yes,,Level; Early; Late One,\n"
+              "\"90,90+4,120+1\",Matchday 1,yes,,Level; Early; Late One,,,,1.35,1.35,0.390327,"
+              "0.219346,0.390327,2.56196,equal\n"
               "2,2024-06-14,Germany,Scotland,5,1,0.1,000010,exact,Euro Fixture,0,2.21482,0.827648,"
               "2.7571,\"10,19,45+1,68,87,90+3\",Matchday 1,no,,Florian Wirtz; Jamal Musiala; "
-              "Kai Havertz (pen.); Niclas Fuellkrug; Antonio Ruediger (o.g.); Emre Can,\n");
+              "Kai Havertz (pen.); Niclas Fuellkrug; Antonio Ruediger (o.g.); Emre Can,,,,1.35,"
+              "1.35,0.37091,0.25818,0.37091,2.69607,equal\n");
     const RunResult json = rank({fixture_path("euro.json"), "--json", "-", "--top", "1"});
     EXPECT_EQ(json.status, 0);
     EXPECT_EQ(nlohmann::json::parse(json.output)["matches"].size(), 2u);

@@ -120,9 +120,9 @@ TEST_F(ReportInBrowser, BuildsOneRowAndOnePicturePerMatchOfTheTable) {
     EXPECT_EQ(dom.count("//figure/svg[@class='match']//polygon[@class='hull']"), 10u);
     EXPECT_EQ(dom.values("//h1").at(0), "Napinavost zapasov");
     // Every header but the pictures' sorts; the hidden column of scorers is not shown.
-    EXPECT_EQ(dom.count(ranking_table + "/thead/tr/th"), 11u);
+    EXPECT_EQ(dom.count(ranking_table + "/thead/tr/th"), 12u);
     EXPECT_EQ(dom.count(ranking_table + "/thead/tr/th[@class='sorting_disabled']"), 1u);
-    EXPECT_EQ(dom.count(ranking_table + "/thead/tr/th[starts-with(@class, 'sorting')]"), 11u);
+    EXPECT_EQ(dom.count(ranking_table + "/thead/tr/th[starts-with(@class, 'sorting')]"), 12u);
     // The table library speaks the run's language.
     EXPECT_EQ(dom.values("//div[@class='dataTables_info']"),
               std::vector<std::string>{"Zapasy 1 az 10 z 10"});

@@ -182,6 +182,11 @@ constexpr OptionDeclaration option_declarations[] = {
          o.min_coverage = *percent;
          return std::nullopt;
      }},
+    {"", "--model", Text::value_model, Text::help_model,
+     [](Options& o, const std::string& v) {
+         return set_choice(o.model.emplace(), models, model_name, Text::bad_model, v);
+     }},
+    {"", "--calibration", flag, same_line, set_flag<&Options::calibration>},
     {"", "--top", Text::value_count, Text::help_top,
      [](Options& o, const std::string& v) { return set_count(o.top, "--top", v); }},
     {"", "--csv", Text::value_file, Text::help_csv, set_text<&Options::csv>},
@@ -290,6 +295,15 @@ std::optional<std::string> min_matches_with_groups(const Call& call) {
     return std::nullopt;
 }
 
+// The calibration takes the place of the matches and their groups.
+std::optional<std::string> calibration_alone(const Call& call) {
+    if (!call.options.calibration) return std::nullopt;
+    for (const char* other : {"--per", "--svg", "--course"}) {
+        if (call.was_given(other)) return say(Text::calibration_alone, {other});
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> groups_without_course(const Call& call) {
     const Options& options = call.options;
     if (options.per == Grouping::none) {
@@ -356,6 +370,7 @@ constexpr Rule rules_together[] = {
     from_before_to,             // dates in their order
     head_to_head_of_two_teams,  // two teams to meet
     min_matches_with_groups,    // --min-matches only with --per
+    calibration_alone,          // the calibration in place of the matches
     groups_without_course,      // no course of groups
     outputs_apart,              // each export to a file of its own
     outputs_not_over_inputs,    // no export over the data it reads
@@ -445,7 +460,6 @@ std::string help_text() {
     for (const auto& line : lines) width = std::max(width, line.first.size());
     std::string text(phrase(Text::usage_line));
     text += phrase(Text::help_intro);
-    text += phrase(Text::help_options);
     for (const auto& [left, help] : lines) {
         text += "  " + left + std::string(width - left.size() + 2, ' ') + help + "\n";
     }

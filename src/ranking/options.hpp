@@ -18,6 +18,8 @@ struct Options {
     std::vector<Input> inputs;  // match files and the results file, in the order given
     Filters filters;
     RankKey key = RankKey::index;
+    std::optional<Model> model;  // strength where results were given, else equal
+    bool calibration = false;    // how well the chances came true, instead of the table
     Grouping per = Grouping::none;
     GroupOrder order = GroupOrder::key;
     std::optional<std::size_t> min_matches;  // groups smaller than this are not shown

@@ -12,10 +12,12 @@
 #include "ranking/platform.hpp"
 #include "ranking/rating/groups.hpp"
 #include "ranking/rating/ranking.hpp"
+#include "ranking/rating/strength.hpp"
 #include "ranking/rating/suggestions.hpp"
 #include "ranking/reading/load.hpp"
 #include "ranking/text.hpp"
 #include "ranking/texts.hpp"
+#include "ranking/writing/calibration.hpp"
 #include "ranking/writing/exports.hpp"
 #include "ranking/writing/group_report.hpp"
 #include "ranking/writing/picture_files.hpp"
@@ -114,6 +116,18 @@ void write_for_people(const Options& options, const Ranking& ranking,
     platform::write_text(stderr, summary_line(ranking.summary));
 }
 
+// How well the chances came true, in place of the matches.
+void write_calibration(const Options& options, const Calibration& calibration, Writer& writer) {
+    writer.pieces(options.csv,
+                  [&](const TextSink& put) { write_calibration_csv(calibration, put); });
+    writer.pieces(options.json,
+                  [&](const TextSink& put) { write_calibration_json(calibration, put); });
+    writer.file(options.html, [&] { return calibration_html(calibration); });
+    if (options.csv != "-" && options.json != "-" && options.html != "-") {
+        writer.file("-", [&] { return calibration_table(calibration); });
+    }
+}
+
 }  // namespace
 
 int run_rank(int argc, const char* const* argv) {
@@ -161,7 +175,21 @@ int run_rank(int argc, const char* const* argv) {
             unknown_team_lines(matches, options.filters, names, invalid);
         for (const std::string& line : unknown_teams) print_error(line);
         const Filters filters = with_team_names(options.filters, names);
-        const Ranking ranking = rank_matches(matches, filters, options.key, invalid);
+        std::vector<const char*> results_files;
+        for (const Input& input : options.inputs) {
+            if (input.kind == InputKind::results) results_files.push_back(input.path.c_str());
+        }
+        const std::vector<std::optional<Ratings>> ratings = team_ratings(matches, results_files);
+        const Model model =
+            options.model.value_or(results_files.empty() ? Model::equal : Model::strength);
+        const Ranking ranking =
+            rank_matches(matches, filters, options.key, {model, ratings}, invalid);
+        if (options.calibration) {
+            Writer writer;
+            write_calibration(options, calibrate(ranking, matches), writer);
+            platform::write_text(stderr, summary_line(ranking.summary));
+            return writer.status;
+        }
         std::optional<Groups> groups;
         if (options.per != Grouping::none) {
             groups = group_matches(ranking, matches, options.per, filters);

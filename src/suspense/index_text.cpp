@@ -4,10 +4,12 @@
 
 namespace napinavost {
 
-IndexText index_text(float value) {
+IndexText index_text(float value) { return index_text(static_cast<double>(value)); }
+
+IndexText index_text(double value) {
     IndexText text;
     const auto result = std::to_chars(text.chars.data(), text.chars.data() + text.chars.size(),
-                                      static_cast<double>(value), std::chars_format::general, 6);
+                                      value, std::chars_format::general, 6);
     text.size = static_cast<std::size_t>(result.ptr - text.chars.data());
     return text;
 }

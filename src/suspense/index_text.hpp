@@ -16,5 +16,7 @@ struct IndexText {
 };
 
 IndexText index_text(float value);
+// The same, correctly rounded from a double.
+IndexText index_text(double value);
 
 }  // namespace napinavost

@@ -97,7 +97,7 @@ TEST_F(OptionsTest, EveryWrongCallIsNamedByTheFirstRuleItBreaks) {
         {{"--team", " \t", file}, "--team: prazdna hodnota, cakam MENO"},
         {{file, "--json", file}, "--json by prepisal vstupny subor " + file},
         {{"--by", "drama", file},
-         "--by: cakam index, suspense, surprise alebo comeback, nie drama"},
+         "--by: cakam index, suspense, surprise, comeback alebo upset, nie drama"},
         {{"--order", "name", "--per", "year", file}, "--order: cakam key alebo group, nie name"},
         {{"--order", "group", file}, "--order urcuje poradie skupin z --per"},
         {{"--per", "team", "--course", path("c.csv"), file},

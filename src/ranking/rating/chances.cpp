@@ -11,6 +11,8 @@ namespace napinavost::ranking {
 namespace {
 
 constexpr int longest_match = 120;
+// The equal model's goals per team and minute.
+constexpr double goals_per_minute = equal_rates.team1 / 90;
 // Margins beyond this are decided: in two hours the model sees a swing of
 // more than 40 goals with a chance far below 1e-30.
 constexpr int widest_swing = 40;
@@ -155,6 +157,212 @@ double chance_of(const Chances& c, int final_margin) {
     return final_margin > 0 ? c.team1 : final_margin < 0 ? c.team2 : c.draw;
 }
 
+// The equal model's chances and sums, read from the tables worked out once.
+struct EqualSource {
+    const ChanceTables& table = tables();
+
+    Chances at(int left, int margin) const { return table.chances[left][table_margin(margin)]; }
+    double step(int left, int margin) const { return table.suspense[left][table_margin(margin)]; }
+    // The suspense of the minutes from `from` minutes left down to `to` left.
+    double suspense_over(int from, int to, int margin) const {
+        const int m = table_margin(margin);
+        return table.suspense_sum[from][m] - table.suspense_sum[to][m];
+    }
+    // How far the chances moved over those minutes without a goal.
+    double quiet_surprise_over(int from, int to, int margin) const {
+        const int m = table_margin(margin);
+        return table.quiet_surprise_sum[from][m] - table.quiet_surprise_sum[to][m];
+    }
+};
+
+// The most goals of one team a rated match counts: at the highest rate
+// (strength.hpp) a match of 120 minutes has far less than a 1e-24 chance of more.
+constexpr int most_rated_goals = 150;
+// 1 / x, so that the Poisson terms multiply rather than divide.
+constexpr auto reciprocals = [] {
+    std::array<double, most_rated_goals + 1> values{};
+    for (int x = 1; x <= most_rated_goals; ++x) values[x] = 1.0 / x;
+    return values;
+}();
+
+// The chances of a team's 0, 1, 2, ... goals in a time, each Poisson term
+// kept while it still counts: below 1e-24 past the mean it no longer can.
+// Returns how many there are.
+std::size_t poisson_terms(double mean, std::array<double, most_rated_goals + 1>& terms) {
+    double term = std::exp(-mean);
+    terms[0] = term;
+    std::size_t count = 1;
+    for (int x = 1; x <= most_rated_goals; ++x) {
+        term *= mean * reciprocals[x];
+        if (x > mean && term < 1e-24) break;
+        terms[count++] = term;
+    }
+    return count;
+}
+
+// A model of unequal rates worked out for one match: the chances of every
+// swing still to come for each number of minutes left, each summed from its
+// small end as in the tables, and the sums walked minute by minute.
+class RatedSource {
+  public:
+    // The chances with `from` to `minutes` minutes left; the steps need them from 0 on.
+    RatedSource(Rates rates, int minutes, int from = 0)
+        : swings_(static_cast<std::size_t>(minutes) + 1) {
+        std::array<double, most_rated_goals + 1> first, second;
+        values_.reserve(static_cast<std::size_t>(minutes - from + 1) * 96);
+        for (int left = from; left <= minutes; ++left) {
+            const std::size_t first_count = poisson_terms(rates.team1 * left / 90, first);
+            const std::size_t second_count = poisson_terms(rates.team2 * left / 90, second);
+            Swing& swing = swings_[static_cast<std::size_t>(left)];
+            swing.lowest = 1 - static_cast<int>(second_count);
+            swing.offset = values_.size();
+            const std::size_t count = first_count + second_count - 1;
+            values_.resize(values_.size() + 3 * count, 0.0);
+            double* chance = &values_[swing.offset];
+            // x goals against y: a swing of x - y, stored from the lowest.
+            for (std::size_t y = 0; y < second_count; ++y) {
+                double* row = chance + (second_count - 1 - y);
+                const double p = second[y];
+                for (std::size_t x = 0; x < first_count; ++x) row[x] += first[x] * p;
+            }
+            double* above = chance + count;
+            double* below = above + count;
+            double sum = 0;
+            // A sum of every chance may round past 1.
+            for (std::size_t j = count; j-- > 0;) above[j] = std::min(1.0, sum += chance[j]);
+            sum = 0;
+            for (std::size_t j = 0; j < count; ++j) below[j] = std::min(1.0, sum += chance[j]);
+            swing.count = static_cast<int>(count);
+        }
+        // The goals of one minute, as far as the tables count them.
+        if (from > 1 || minutes < 1) return;
+        const Swing& minute = swings_[1];
+        for (int j = -most_in_a_minute; j <= most_in_a_minute; ++j) {
+            const double chance = minute.chance(values_, j);
+            one_minute_[static_cast<std::size_t>(j + most_in_a_minute)] = chance;
+            // Swings of a minute below 1e-18 move the expected step by less
+            // than its last digit.
+            if (chance >= 1e-18) {
+                fewest_ = std::min(fewest_, j);
+                most_ = std::max(most_, j);
+            }
+        }
+    }
+
+    Chances at(int left, int margin) const {
+        const Swing& swing = swings_[static_cast<std::size_t>(left)];
+        return {swing.at_least(values_, 1 - margin), swing.chance(values_, -margin),
+                swing.at_most(values_, -1 - margin)};
+    }
+    double step(int left, int margin) const {
+        const Chances now = at(left, margin);
+        double expected = 0;
+        for (int j = fewest_; j <= most_; ++j) {
+            expected += one_minute_[static_cast<std::size_t>(j + most_in_a_minute)] *
+                        squared_distance(at(left - 1, margin + j), now);
+        }
+        return std::sqrt(expected);
+    }
+    double suspense_over(int from, int to, int margin) const {
+        double sum = 0;
+        for (int left = to + 1; left <= from; ++left) sum += step(left, margin);
+        return sum;
+    }
+    double quiet_surprise_over(int from, int to, int margin) const {
+        double sum = 0;
+        for (int left = to + 1; left <= from; ++left) {
+            sum += std::sqrt(squared_distance(at(left - 1, margin), at(left, margin)));
+        }
+        return sum;
+    }
+
+  private:
+    // Where one number of minutes left keeps the chance of each swing from
+    // `lowest` on, then the chances of at least and at most each swing.
+    struct Swing {
+        std::size_t offset = 0;
+        int lowest = 0;
+        int count = 0;
+
+        double chance(const std::vector<double>& values, int j) const {
+            const int i = j - lowest;
+            return i < 0 || i >= count ? 0.0 : values[offset + static_cast<std::size_t>(i)];
+        }
+        double at_least(const std::vector<double>& values, int j) const {
+            const int i = j - lowest;
+            if (i >= count) return 0.0;
+            if (i < 0) return 1.0;
+            return values[offset + static_cast<std::size_t>(count + i)];
+        }
+        double at_most(const std::vector<double>& values, int j) const {
+            const int i = j - lowest;
+            if (i < 0) return 0.0;
+            if (i >= count) return 1.0;
+            return values[offset + static_cast<std::size_t>(2 * count + i)];
+        }
+    };
+    std::vector<Swing> swings_;
+    std::vector<double> values_;
+    std::array<double, 2 * most_in_a_minute + 1> one_minute_{};
+    int fewest_ = 0;  // the swings of a minute that count
+    int most_ = 0;
+};
+
+// The measures of a match whose goals all have minutes, from either model.
+template <typename Source>
+void measure_course(const Source& source, int minutes, const MarginChanges& changes,
+                    int final_margin, Measures& measures) {
+    int margin = 0;
+    double suspense = 0, surprise = 0;
+    double lowest = chance_of(source.at(minutes, 0), final_margin);
+    // The margin holds from the end of minute `since` on; the sums have reached it.
+    int since = 0;
+    const auto hold = [&](int until) {
+        suspense += source.suspense_over(minutes - since, minutes - until, margin);
+        // With the margin unchanged, each result's chance only rises, only
+        // falls, or rises and then falls: its lowest lies at an end.
+        if (until > since) {
+            lowest =
+                std::min({lowest, chance_of(source.at(minutes - since - 1, margin), final_margin),
+                          chance_of(source.at(minutes - until, margin), final_margin)});
+        }
+    };
+    for (std::size_t word = 0; word < changes.with_goals.size(); ++word) {
+        for (std::uint64_t bits = changes.with_goals[word]; bits != 0; bits &= bits - 1) {
+            const int t = static_cast<int>(word * 64) + std::countr_zero(bits);
+            if (changes.change[t] == 0) continue;
+            // Quiet minutes up to t - 1, then the step of minute t, goals and all.
+            hold(t - 1);
+            surprise += source.quiet_surprise_over(minutes - since, minutes - t + 1, margin);
+            suspense += source.step(minutes - t + 1, margin);
+            const Chances before = source.at(minutes - t + 1, margin);
+            margin += changes.change[t];
+            const Chances now = source.at(minutes - t, margin);
+            surprise += std::sqrt(squared_distance(now, before));
+            lowest = std::min(lowest, chance_of(now, final_margin));
+            since = t;
+        }
+    }
+    hold(minutes);
+    surprise += source.quiet_surprise_over(minutes - since, 0, margin);
+    measures.known = true;
+    measures.suspense = suspense;
+    measures.surprise = surprise;
+    measures.comeback = lowest <= 0.01 ? 100.0 : 1.0 / lowest;
+}
+
+template <typename Source>
+std::vector<Chances> course_of(const Source& source, int minutes, const MarginChanges& changes) {
+    std::vector<Chances> course;
+    course.reserve(static_cast<std::size_t>(minutes) + 1);
+    int margin = 0;
+    for (int t = 0; t <= minutes; ++t) {
+        margin += changes.at(t);
+        course.push_back(source.at(minutes - t, margin));
+    }
+    return course;
+}
+
 }  // namespace
 
 int match_minutes(const MatchRecord& match) {
@@ -165,25 +373,21 @@ int match_minutes(const MatchRecord& match) {
     return late_goal ? longest_match : 90;
 }
 
-Chances chances(int margin, int minutes_left) {
-    return tables().chances[std::clamp(minutes_left, 0, longest_match)][table_margin(margin)];
+Chances chances(int margin, int minutes_left, Rates rates) {
+    minutes_left = std::clamp(minutes_left, 0, longest_match);
+    if (rates == equal_rates) return EqualSource{}.at(minutes_left, margin);
+    return RatedSource(rates, minutes_left, minutes_left).at(minutes_left, margin);
 }
 
-std::optional<std::vector<Chances>> chance_course(const MatchRecord& match) {
+std::optional<std::vector<Chances>> chance_course(const MatchRecord& match, Rates rates) {
     const int minutes = match_minutes(match);
     MarginChanges changes;
     if (!margin_changes(match, minutes, changes)) return std::nullopt;
-    std::vector<Chances> course;
-    course.reserve(static_cast<std::size_t>(minutes) + 1);
-    int margin = 0;
-    for (int t = 0; t <= minutes; ++t) {
-        margin += changes.at(t);
-        course.push_back(chances(margin, minutes - t));
-    }
-    return course;
+    if (rates == equal_rates) return course_of(EqualSource{}, minutes, changes);
+    return course_of(RatedSource(rates, minutes), minutes, changes);
 }
 
-Measures match_measures(const MatchRecord& match) {
+Measures match_measures(const MatchRecord& match, Rates rates) {
     Measures measures;
     int lead_changes = 0;
     int lead = 0;  // the last team ahead: +1 team1, -1 team2, 0 none yet
@@ -196,53 +400,25 @@ Measures match_measures(const MatchRecord& match) {
             lead = ahead;
         }
     }
-
     measures.lead_changes = static_cast<std::uint16_t>(std::min(lead_changes, 0xFFFF));
+
     const int minutes = match_minutes(match);
     MarginChanges changes;
-    if (!margin_changes(match, minutes, changes)) return measures;
-    const ChanceTables& table = tables();
-    const int final_margin = margin;
-    margin = 0;
-    double suspense = 0, surprise = 0;
-    double lowest = chance_of(table.chances[minutes][table_margin(0)], final_margin);
-    // The margin holds from the end of minute `since` on; the sums have reached it.
-    int since = 0;
-    const auto hold = [&](int until) {
-        const int m = table_margin(margin);
-        suspense += table.suspense_sum[minutes - since][m] - table.suspense_sum[minutes - until][m];
-        // With the margin unchanged, each result's chance only rises, only
-        // falls, or rises and then falls: its lowest lies at an end.
-        if (until > since) {
-            lowest =
-                std::min({lowest, chance_of(table.chances[minutes - since - 1][m], final_margin),
-                          chance_of(table.chances[minutes - until][m], final_margin)});
-        }
+    const bool known = margin_changes(match, minutes, changes);
+    const auto measure = [&](const auto& source) {
+        measures.kickoff = source.at(minutes, 0);
+        const double kickoff = chance_of(measures.kickoff, margin);
+        measures.upset = kickoff <= 0.01 ? 100.0 : 1.0 / kickoff;
+        if (known) measure_course(source, minutes, changes, margin, measures);
     };
-    for (std::size_t word = 0; word < changes.with_goals.size(); ++word) {
-        for (std::uint64_t bits = changes.with_goals[word]; bits != 0; bits &= bits - 1) {
-            const int t = static_cast<int>(word * 64) + std::countr_zero(bits);
-            if (changes.change[t] == 0) continue;
-            // Quiet minutes up to t - 1, then the step of minute t, goals and all.
-            hold(t - 1);
-            const int m = table_margin(margin);
-            surprise += table.quiet_surprise_sum[minutes - since][m] -
-                        table.quiet_surprise_sum[minutes - t + 1][m];
-            suspense += table.suspense[minutes - t + 1][m];
-            const Chances& before = table.chances[minutes - t + 1][m];
-            margin += changes.change[t];
-            const Chances& now = table.chances[minutes - t][table_margin(margin)];
-            surprise += std::sqrt(squared_distance(now, before));
-            lowest = std::min(lowest, chance_of(now, final_margin));
-            since = t;
-        }
+    if (rates == equal_rates) {
+        measure(EqualSource{});
+    } else if (known) {
+        measure(RatedSource(rates, minutes));
+    } else {
+        // Without the minutes only the kick-off counts.
+        measure(RatedSource(rates, minutes, minutes));
     }
-    hold(minutes);
-    surprise += table.quiet_surprise_sum[minutes - since][table_margin(margin)];
-    measures.known = true;
-    measures.suspense = static_cast<float>(suspense);
-    measures.surprise = static_cast<float>(surprise);
-    measures.comeback = static_cast<float>(lowest <= 0.01 ? 100.0 : 1.0 / lowest);
     return measures;
 }
 

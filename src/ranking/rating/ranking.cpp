@@ -148,9 +148,10 @@ std::vector<bool> passing(const std::vector<MatchRecord>& matches, const Filters
 }  // namespace
 
 Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters, RankKey key,
-                     const InvalidRecords& invalid) {
+                     const ModelChoice& model, const InvalidRecords& invalid) {
     Ranking ranking;
     ranking.summary.key = key;
+    ranking.summary.model = model.model;
     ranking.summary.read = matches.size() + invalid.records.size();
     std::vector<bool>& taken = ranking.invalid_kinds_skipped;
     taken.resize(invalid.kinds.size());
@@ -192,8 +193,15 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
             rated.index = match_index(match, suspense);
             rated.goals = static_cast<std::uint32_t>(match.goals.size());
             rated.date = date_number(match.date);
-            rated.measures = match_measures(match);
-            const std::optional<float> value = key_value(rated, key);
+            if (model.model == Model::strength) {
+                if (i < model.ratings.size() && model.ratings[i]) {
+                    rated.ratings = model.ratings[i];
+                } else {
+                    ++ranking.summary.without_rating;
+                }
+            }
+            rated.measures = match_measures(match, rated.rates());
+            const std::optional<double> value = key_value(rated, key);
             if (!value) {
                 ++ranking.summary.without_minutes;
                 ranking.without_key.push_back(rated);
@@ -207,12 +215,12 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
 
     // Equal keys hide what tells the matches apart: the measures, then the index.
     const auto merit = [](const RatedMatch& rated) {
-        const auto measure = [&](float Measures::*field) {
+        const auto measure = [&](double Measures::*field) {
             return std::make_pair(rated.measures.known,
-                                  rated.measures.known ? rated.measures.*field : 0.0f);
+                                  rated.measures.known ? rated.measures.*field : 0.0);
         };
         return std::make_tuple(rated.key, measure(&Measures::suspense),
-                               measure(&Measures::surprise), rated.index);
+                               measure(&Measures::surprise), static_cast<double>(rated.index));
     };
     std::sort(ranking.rated.begin(), ranking.rated.end(),
               [&](const RatedMatch& a, const RatedMatch& b) {

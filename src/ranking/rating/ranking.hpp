@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ranking/match_record.hpp"
 #include "ranking/rating/chances.hpp"
+#include "ranking/rating/strength.hpp"
 #include "ranking/reading/team_names.hpp"
 #include "ranking/texts.hpp"
 #include "suspense/index_text.hpp"
@@ -50,23 +52,28 @@ float match_index(const MatchRecord& match, SuspenseIndex& suspense);
 
 // What a ranking orders by: the suspense index, or a measure of how the
 // chances moved (see Measures). Each has its row in `key_rows` below.
-enum class RankKey : std::uint8_t { index, suspense, surprise, comeback, count };
+enum class RankKey : std::uint8_t { index, suspense, surprise, comeback, upset, count };
 
 struct RatedMatch {
     std::uint32_t match = 0;  // position in the matches that were ranked
     float index = 0;
-    float key = 0;            // the value ranked by
+    double key = 0;           // the value ranked by
     int rank = 0;             // 1 + the number of matches with a greater key
     std::uint32_t goals = 0;  // the first tie-breakers, at hand without the record
     std::uint32_t date = 0;   // YYYYMMDD
     Measures measures;
+    // The teams' ratings where the strength model rated the match.
+    std::optional<Ratings> ratings;
 
+    // The rates the chances were worked out with.
+    Rates rates() const { return ratings ? scoring_rates(*ratings) : equal_rates; }
+    Model model() const { return ratings ? Model::strength : Model::equal; }
     // The index as the console program writes it.
     IndexText text() const { return index_text(index); }
 };
 
 // A measure only where every goal's minute is known.
-constexpr std::optional<float> known_measure(const RatedMatch& rated, float Measures::*measure) {
+constexpr std::optional<double> known_measure(const RatedMatch& rated, double Measures::*measure) {
     if (!rated.measures.known) return std::nullopt;
     return rated.measures.*measure;
 }
@@ -79,18 +86,20 @@ struct KeyRow {
     Text label;             // the key as a column of the table and of the report
     Text mean_label;        // a group's mean of the key
     Text top_label;         // a group's best match by the key
-    std::optional<float> (*value)(const RatedMatch& rated);  // nothing where a match lacks it
+    std::optional<double> (*value)(const RatedMatch& rated);  // nothing where a match lacks it
 };
 
 constexpr KeyRow key_rows[] = {
     {RankKey::index, "index", Text::key_index, Text::mean_index, Text::top_index,
-     [](const RatedMatch& rated) -> std::optional<float> { return rated.index; }},
+     [](const RatedMatch& rated) -> std::optional<double> { return rated.index; }},
     {RankKey::suspense, "suspense", Text::key_suspense, Text::mean_suspense, Text::top_suspense,
      [](const RatedMatch& rated) { return known_measure(rated, &Measures::suspense); }},
     {RankKey::surprise, "surprise", Text::key_surprise, Text::mean_surprise, Text::top_surprise,
      [](const RatedMatch& rated) { return known_measure(rated, &Measures::surprise); }},
     {RankKey::comeback, "comeback", Text::key_comeback, Text::mean_comeback, Text::top_comeback,
      [](const RatedMatch& rated) { return known_measure(rated, &Measures::comeback); }},
+    {RankKey::upset, "upset", Text::key_upset, Text::mean_upset, Text::top_upset,
+     [](const RatedMatch& rated) -> std::optional<double> { return rated.measures.upset; }},
 };
 static_assert(std::size(key_rows) == static_cast<std::size_t>(RankKey::count),
               "every key has its row");
@@ -121,11 +130,11 @@ std::string_view key_label(RankKey key);
 std::optional<RankKey> key_named(std::string_view name);
 
 // Every key's name, the last one after `last` and the others after ", ":
-// "index, suspense, surprise or comeback".
+// "index, suspense, surprise, comeback or upset".
 std::string key_list(std::string_view last);
 
 // The value of a measure, or nothing where the match lacks it.
-inline std::optional<float> key_value(const RatedMatch& rated, RankKey key) {
+inline std::optional<double> key_value(const RatedMatch& rated, RankKey key) {
     return key_row(key).value(rated);
 }
 
@@ -134,6 +143,8 @@ inline std::optional<float> key_value(const RatedMatch& rated, RankKey key) {
 // the same match.
 struct Summary {
     RankKey key = RankKey::index;
+    Model model = Model::equal;
+    std::size_t without_rating = 0;  // rated by equal teams, the strength model lacking ratings
     std::size_t read = 0;
     std::size_t outside_filters = 0;
     std::size_t rated = 0;
@@ -162,10 +173,17 @@ struct Ranking {
 // Rates every match that passes the filters and ranks them by the key:
 // highest first, then by what equal keys hide: the suspense, the surprise
 // (matches with goal minutes first) and the index; then date, team1 and team2.
-// Matches equal in all the values share a rank. The invalid records kept in
-// short count among the matches read.
+// Matches equal in all the values share a rank.
+// The strength model takes each match's ratings by its position among the
+// records (see team_ratings); a match without them is rated as between equal
+// teams. The invalid records kept in short count among the matches read.
+struct ModelChoice {
+    Model model = Model::equal;
+    std::span<const std::optional<Ratings>> ratings;
+};
 Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& filters,
-                     RankKey key = RankKey::index, const InvalidRecords& invalid = {});
+                     RankKey key = RankKey::index, const ModelChoice& model = {},
+                     const InvalidRecords& invalid = {});
 
 // How many matches a table of the first `top` shows: all of them for 0.
 std::size_t shown_count(const Ranking& ranking, std::size_t top);

@@ -70,7 +70,7 @@ struct Field {
     }
     void whole(long value) { append_whole(out, value); }
     // Six significant digits, like the index; nothing, or null, where it is lacking.
-    void measure(std::optional<float> value) {
+    void measure(std::optional<double> value) {
         if (value) {
             out.append(index_text(*value).view());
         } else if (json) {
@@ -217,17 +217,40 @@ constexpr MatchColumn detail_columns[] = {
     {"neutral", [](Field& f, const MatchRow& r) { f.told(r.match.neutral); }},
 };
 
+// Who was stronger and what the model expected at kick-off, after the details.
+constexpr MatchColumn strength_columns[] = {
+    {"elo1",
+     [](Field& f, const MatchRow& r) {
+         f.measure(r.rated.ratings ? std::optional(r.rated.ratings->team1) : std::nullopt);
+     }},
+    {"elo2",
+     [](Field& f, const MatchRow& r) {
+         f.measure(r.rated.ratings ? std::optional(r.rated.ratings->team2) : std::nullopt);
+     }},
+    {"rate1", [](Field& f, const MatchRow& r) { f.measure(r.rated.rates().team1); }},
+    {"rate2", [](Field& f, const MatchRow& r) { f.measure(r.rated.rates().team2); }},
+    {"p_team1", [](Field& f, const MatchRow& r) { f.measure(r.rated.measures.kickoff.team1); }},
+    {"p_draw", [](Field& f, const MatchRow& r) { f.measure(r.rated.measures.kickoff.draw); }},
+    {"p_team2", [](Field& f, const MatchRow& r) { f.measure(r.rated.measures.kickoff.team2); }},
+    {key_name(RankKey::upset), nullptr, RankKey::upset},
+    {"model", [](Field& f, const MatchRow& r) { f.word(model_name(r.rated.model())); }},
+};
+
 // Every column of a match export: which match it is, the index, the goals,
-// a column for each measure of the key table, and the details.
+// a column for each measure of the key table, the details, and the strength;
+// the upset, a measure of the kick-off, stands with the strength.
 const std::vector<MatchColumn>& match_columns() {
     static const std::vector<MatchColumn> columns = [] {
         std::vector<MatchColumn> all(std::begin(identity_columns), std::end(identity_columns));
         all.push_back({key_name(RankKey::index), nullptr, RankKey::index});
         all.insert(all.end(), std::begin(goal_columns), std::end(goal_columns));
         for (const KeyRow& row : key_rows) {
-            if (row.key != RankKey::index) all.push_back({row.name, nullptr, row.key});
+            if (row.key != RankKey::index && row.key != RankKey::upset) {
+                all.push_back({row.name, nullptr, row.key});
+            }
         }
         all.insert(all.end(), std::begin(detail_columns), std::end(detail_columns));
+        all.insert(all.end(), std::begin(strength_columns), std::end(strength_columns));
         return all;
     }();
     return columns;
@@ -243,11 +266,9 @@ using CourseColumn = Column<CourseRow>;
 
 constexpr CourseColumn course_columns[] = {
     {"minute", [](Field& f, const CourseRow& r) { f.whole(r.minute); }},
-    {"team1_wins",
-     [](Field& f, const CourseRow& r) { f.measure(static_cast<float>(r.chances.team1)); }},
-    {"draw", [](Field& f, const CourseRow& r) { f.measure(static_cast<float>(r.chances.draw)); }},
-    {"team2_wins",
-     [](Field& f, const CourseRow& r) { f.measure(static_cast<float>(r.chances.team2)); }},
+    {"team1_wins", [](Field& f, const CourseRow& r) { f.measure(r.chances.team1); }},
+    {"draw", [](Field& f, const CourseRow& r) { f.measure(r.chances.draw); }},
+    {"team2_wins", [](Field& f, const CourseRow& r) { f.measure(r.chances.team2); }},
 };
 
 struct GroupRow {
@@ -261,20 +282,17 @@ using GroupColumn = Column<GroupRow>;
 constexpr GroupColumn group_columns[] = {
     {"group", [](Field& f, const GroupRow& r) { f.text(r.group.name); }},
     {"matches", [](Field& f, const GroupRow& r) { f.whole(static_cast<long>(r.group.matches)); }},
-    {"mean_index",
-     [](Field& f, const GroupRow& r) { f.measure(static_cast<float>(r.group.mean_index())); }},
+    {"mean_index", [](Field& f, const GroupRow& r) { f.measure(r.group.mean_index()); }},
     {"key", [](Field& f, const GroupRow& r) { f.word(key_name(r.key)); }, RankKey::index, false},
     {"mean_key",
      [](Field& f, const GroupRow& r) {
          const auto mean = r.group.mean_key();
-         f.measure(mean ? std::optional<float>(static_cast<float>(*mean)) : std::nullopt);
+         f.measure(mean);
      }},
     {"key_matches",
      [](Field& f, const GroupRow& r) { f.whole(static_cast<long>(r.group.key_matches)); }},
     {"lead_change_share",
-     [](Field& f, const GroupRow& r) {
-         f.measure(static_cast<float>(r.group.lead_change_share()));
-     }},
+     [](Field& f, const GroupRow& r) { f.measure(r.group.lead_change_share()); }},
 };
 
 // How much a group rests on, after its best match: its matches with a goal,
@@ -284,8 +302,7 @@ constexpr GroupColumn coverage_columns[] = {
      [](Field& f, const GroupRow& r) { f.whole(static_cast<long>(r.group.scoring_matches)); }},
     {"goal_order_known",
      [](Field& f, const GroupRow& r) { f.whole(static_cast<long>(r.group.goal_order_known)); }},
-    {"coverage",
-     [](Field& f, const GroupRow& r) { f.measure(static_cast<float>(r.group.coverage())); }},
+    {"coverage", [](Field& f, const GroupRow& r) { f.measure(r.group.coverage()); }},
 };
 
 // A group's best match: which match it is and its value of the key.
@@ -352,6 +369,8 @@ std::string json_summary(const Summary& summary) {
     out += ",\n  \"key\": \"" + std::string(key_name(summary.key)) + "\"";
     out += ",\n  \"without_minutes\": " + std::to_string(summary.without_minutes);
     out += ",\n  \"unreadable_minutes\": " + std::to_string(summary.unreadable_minutes);
+    out += ",\n  \"model\": \"" + std::string(model_name(summary.model)) + "\"";
+    out += ",\n  \"without_rating\": " + std::to_string(summary.without_rating);
     return out;
 }
 
@@ -400,7 +419,7 @@ void write_course_csv(const Ranking& ranking, const std::vector<MatchRecord>& ma
     Field field{out, false};
     for (const RatedMatch& rated : ranking.rated) {
         const MatchRow row{rated, matches[rated.match]};
-        const auto course = chance_course(row.match);
+        const auto course = chance_course(row.match, rated.rates());
         if (!course) continue;
         for (std::size_t minute = 0; minute < course->size(); ++minute) {
             append_fields(field, identity_columns, row);

@@ -14,7 +14,7 @@ namespace napinavost::ranking {
 // Output for programs: every ranked match in rank order, with the fields of
 // `match_export_fields`, always valid UTF-8.
 // The JSON export also counts the ranked, skipped (per reason), merged and
-// left-out matches and names the key.
+// left-out matches and names the key and the model.
 void write_csv(const Ranking& ranking, const std::vector<MatchRecord>& matches,
                const TextSink& put);
 void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
@@ -23,7 +23,9 @@ void write_json(const Ranking& ranking, const std::vector<MatchRecord>& matches,
 // The names of a match export's fields, in the CSV header's order and as
 // JSON names them: rank, date, team1, team2, score1, score2, index, goals,
 // order, competition, lead_changes, a field for each key that is a measure
-// (named as the key), minutes, stage, extra_time, shootout, scorers, neutral.
+// of the course (named as the key), minutes, stage, extra_time, shootout,
+// scorers, neutral, then elo1, elo2, rate1, rate2, p_team1, p_draw, p_team2,
+// upset and model.
 std::vector<std::string_view> match_export_fields();
 
 // Output for programs per group: the groups within the limits,

@@ -70,9 +70,7 @@ Scale scale_for(double highest, bool whole) {
     return scale;
 }
 
-std::string tick_text(double value) {
-    return std::string(index_text(static_cast<float>(value)).view());
-}
+std::string tick_text(double value) { return std::string(index_text(value).view()); }
 
 void open_svg(std::string& svg, double width, double height, const std::string& title,
               bool standalone) {

@@ -145,6 +145,7 @@ struct PictureLayout {
     double unit = 0;
     double left = 0;
     double top = 0;
+    double shootout_line = 0;  // the baseline of a shoot-out's line
     double bottom = 0;
     double digits = 1;  // of the largest tick label
     // The chances' course below it: minutes across, probability up.
@@ -162,6 +163,8 @@ constexpr double chances_height = 150;
 constexpr std::size_t most_goal_labels = 24;
 constexpr double label_row_height = 15;
 constexpr double shootout_line_height = 18;
+// The line of the ratings and the kick-off chances stands in the top margin.
+constexpr double strength_line_height = 16;
 constexpr double goal_label_gap = 10;
 
 std::string goal_label(const Goal& goal) {
@@ -185,7 +188,7 @@ int course_minute(const Goal& goal, int minutes) {
     return std::clamp<int>(goal.minute, 1, minutes);
 }
 
-PictureLayout picture_layout(const MatchRecord& match, bool with_course) {
+PictureLayout picture_layout(const MatchRecord& match, bool with_course, bool strength_line) {
     PictureLayout layout;
     layout.across = std::max(match.score1, 1);
     layout.up = std::max(match.score2, 1);
@@ -194,8 +197,10 @@ PictureLayout picture_layout(const MatchRecord& match, bool with_course) {
     const double grid_height = static_cast<double>(layout.up) * layout.unit;
     layout.digits = static_cast<double>(std::to_string(std::max(layout.across, layout.up)).size());
     layout.left = std::max(margin_left, layout.digits * digit_width + 22);
-    // A shoot-out's line stands under the subtitle and moves the grid down.
-    layout.top = margin_top + (shootout_text(match).empty() ? 0 : shootout_line_height);
+    // A shoot-out's line stands under the subtitle and the ratings' line, and
+    // moves the grid down.
+    layout.shootout_line = 46 + shootout_line_height + (strength_line ? strength_line_height : 0);
+    layout.top = margin_top + (shootout_text(match).empty() ? 0 : layout.shootout_line - 46);
     layout.bottom = layout.top + grid_height;
     // Wide enough for the longest line of text, which never shrinks with the score.
     const double text_room =
@@ -234,6 +239,19 @@ PictureLayout picture_layout(const MatchRecord& match, bool with_course) {
     return layout;
 }
 
+// Who was stronger, as the ratings say, and the chances at kick-off, on a
+// line of their own under the subtitle; only where the ratings are known.
+void draw_strength(std::string& svg, const RatedMatch& rated) {
+    if (!rated.ratings) return;
+    const auto whole = [](double value) { return std::to_string(std::lround(value)); };
+    const auto percent = [&](double chance) { return whole(100 * chance) + " %"; };
+    const Chances& kickoff = rated.measures.kickoff;
+    append_text(svg, "subtitle", 16, 62,
+                say(Text::picture_strength,
+                    {whole(rated.ratings->team1), whole(rated.ratings->team2),
+                     percent(kickoff.team1), percent(kickoff.draw), percent(kickoff.team2)}));
+}
+
 void draw_header(std::string& svg, const MatchRecord& match, const RatedMatch& rated,
                  const PictureLayout& layout, bool standalone) {
     const std::string title =
@@ -253,12 +271,13 @@ void draw_header(std::string& svg, const MatchRecord& match, const RatedMatch& r
     svg += "<rect class=\"background\" width=\"100%\" height=\"100%\"/>";
     append_text(svg, "title", 16, 26, title);
     append_text(svg, "subtitle", 16, 46, subtitle);
+    draw_strength(svg, rated);
 }
 
 // Who won a shoot-out, on a line of its own under the subtitle.
-void draw_shootout_line(std::string& svg, const MatchRecord& match) {
+void draw_shootout_line(std::string& svg, const MatchRecord& match, const PictureLayout& layout) {
     const std::string line = shootout_text(match);
-    if (!line.empty()) append_text(svg, "subtitle", 16, 46 + shootout_line_height, xml_text(line));
+    if (!line.empty()) append_text(svg, "subtitle", 16, layout.shootout_line, xml_text(line));
 }
 
 // The score path on its grid, in score coordinates: one goal is one unit.
@@ -476,12 +495,13 @@ void draw_missing_chances(std::string& svg, const PictureLayout& layout) {
 
 std::string match_picture(const MatchRecord& match, const RatedMatch& rated,
                           const MatchShape& shape, bool standalone) {
-    const std::optional<std::vector<Chances>> course = chance_course(match);
-    const PictureLayout layout = picture_layout(match, course.has_value());
+    const std::optional<std::vector<Chances>> course = chance_course(match, rated.rates());
+    const PictureLayout layout =
+        picture_layout(match, course.has_value(), rated.ratings.has_value());
     std::string svg;
     svg.reserve(8192 + match.goals.size() * 160);
     draw_header(svg, match, rated, layout, standalone);
-    draw_shootout_line(svg, match);
+    draw_shootout_line(svg, match, layout);
     draw_score_path(svg, match, shape, layout);
     draw_score_axes(svg, match, layout);
     if (course) {

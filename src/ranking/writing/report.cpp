@@ -122,7 +122,7 @@ void append_table_head(std::string& page, const std::vector<TableColumn>& column
     append_table_element(page, columns);
 }
 
-void append_number(std::string& out, std::optional<float> value) {
+void append_number(std::string& out, std::optional<double> value) {
     out += value ? index_text(*value).view() : std::string_view("null");
 }
 

@@ -26,35 +26,6 @@ std::string match_cell(const MatchRecord& match) {
     return terminal_cell(match.team1, team_width) + " - " + terminal_cell(match.team2, team_width);
 }
 
-void pad(std::string& line, const std::string& text, std::size_t width, bool right) {
-    const std::string fill(width - std::min(width, text_width(text)), ' ');
-    line += right ? fill + text : text + fill;
-}
-
-// Rows of cells, aligned by characters; the columns in `right` stand to the
-// right, and a row's mark follows it.
-std::string aligned(const std::vector<std::vector<std::string>>& rows,
-                    const std::vector<bool>& right, const std::vector<std::string>& marks) {
-    std::vector<std::size_t> widths(rows[0].size(), 0);
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            widths[c] = std::max(widths[c], text_width(row[c]));
-        }
-    }
-    std::string table;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        std::string line;
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            if (c > 0) line += "  ";
-            pad(line, rows[r][c], widths[c], right[c]);
-        }
-        if (!marks[r].empty()) line += "  " + marks[r];
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        table += line + "\n";
-    }
-    return table;
-}
-
 std::string more_rows(std::size_t shown, std::size_t all) {
     return shown < all ? say(Text::more_rows, {std::to_string(all - shown)}) + "\n" : "";
 }
@@ -166,10 +137,10 @@ GroupRows group_rows(const Groups& groups, const Ranking& ranking,
         row.push_back(std::to_string(group.matches));
         row.push_back(std::to_string(group.key_matches));
         row.push_back(percent(group.coverage()));
-        row.emplace_back(index_text(static_cast<float>(group.mean_index())).view());
+        row.emplace_back(index_text(group.mean_index()).view());
         if (by_measure) {
             const auto mean = group.mean_key();
-            row.push_back(mean ? std::string(index_text(static_cast<float>(*mean)).view())
+            row.push_back(mean ? std::string(index_text(*mean).view())
                                : std::string(phrase(Text::unknown_value)));
         }
         if (groups.results) {
@@ -224,6 +195,37 @@ std::vector<std::string> group_notes(const GroupRows& rows, const GroupLimits& l
     return notes;
 }
 
+namespace {
+
+void pad(std::string& line, const std::string& text, std::size_t width, bool right) {
+    const std::string fill(width - std::min(width, text_width(text)), ' ');
+    line += right ? fill + text : text + fill;
+}
+
+}  // namespace
+
+std::string aligned(const std::vector<std::vector<std::string>>& rows,
+                    const std::vector<bool>& right, const std::vector<std::string>& marks) {
+    std::vector<std::size_t> widths(rows[0].size(), 0);
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            widths[c] = std::max(widths[c], text_width(row[c]));
+        }
+    }
+    std::string table;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string line;
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            if (c > 0) line += "  ";
+            pad(line, rows[r][c], widths[c], right[c]);
+        }
+        if (!marks[r].empty()) line += "  " + marks[r];
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        table += line + "\n";
+    }
+    return table;
+}
+
 std::string summary_line(const Summary& summary) {
     return std::string(program) + summary_text(summary) + "\n";
 }
@@ -260,6 +262,10 @@ std::string summary_text(const Summary& summary, bool sentence) {
     if (!reasons.empty()) line += " (" + reasons + ")";
     if (summary.key != RankKey::index) {
         line += say(Text::summary_ranked_by, {key_name(summary.key)});
+    }
+    line += say(Text::summary_model, {model_name(summary.model)});
+    if (summary.without_rating > 0) {
+        line += say(Text::summary_without_rating, {count(summary.without_rating)});
     }
     return line;
 }

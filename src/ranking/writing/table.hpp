@@ -46,6 +46,11 @@ std::string group_table(const Groups& groups, const Ranking& ranking,
                         const std::vector<MatchRecord>& matches, std::size_t top,
                         const GroupLimits& limits);
 
+// Rows of cells, aligned by characters; the columns in `right` stand to the
+// right, and a row's mark follows it.
+std::string aligned(const std::vector<std::vector<std::string>>& rows,
+                    const std::vector<bool>& right, const std::vector<std::string>& marks);
+
 // Matches read, outside the filters, rated, duplicates merged and skipped per
 // reason: "zapasy: 7, hodnotene: 6, ...", or as a sentence with a capital.
 std::string summary_text(const Summary& summary, bool sentence = false);

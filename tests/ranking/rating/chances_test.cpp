@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ranking_fixtures.hpp"
@@ -15,7 +16,18 @@
 namespace napinavost::ranking {
 namespace {
 
-constexpr double lambda = 0.015;
+// Each team's goals per minute; the tests of unequal rates set them.
+double lambda1 = 0.015;
+double lambda2 = 0.015;
+
+// The rates a reference works with while it stands.
+struct ReferenceRates {
+    ReferenceRates(Rates rates) {  // NOLINT: rates read as the reference's
+        lambda1 = rates.team1 / 90;
+        lambda2 = rates.team2 / 90;
+    }
+    ~ReferenceRates() { lambda1 = lambda2 = 0.015; }
+};
 
 double poisson(int count, double mean) {
     if (mean == 0) return count == 0 ? 1.0 : 0.0;
@@ -25,10 +37,9 @@ double poisson(int count, double mean) {
 // The chances when team1 leads by `margin` with `left` minutes to play.
 Chances summed_chances(int margin, int left) {
     Chances c;
-    const double mean = lambda * left;
     for (int x = 0; x <= 60; ++x) {
         for (int y = 0; y <= 60; ++y) {
-            const double p = poisson(x, mean) * poisson(y, mean);
+            const double p = poisson(x, lambda1 * left) * poisson(y, lambda2 * left);
             const int final_margin = margin + x - y;
             (final_margin > 0 ? c.team1 : final_margin < 0 ? c.team2 : c.draw) += p;
         }
@@ -38,8 +49,8 @@ Chances summed_chances(int margin, int left) {
 
 // The same, each worked out once: the suspense reference asks for many again.
 Chances reference_chances(int margin, int left) {
-    static std::map<std::pair<int, int>, Chances> known;
-    const auto [at, added] = known.try_emplace({margin, left});
+    static std::map<std::tuple<int, int, double, double>, Chances> known;
+    const auto [at, added] = known.try_emplace({margin, left, lambda1, lambda2});
     if (added) at->second = summed_chances(margin, left);
     return at->second;
 }
@@ -86,7 +97,7 @@ ReferenceMeasures reference_measures(const std::vector<GoalAt>& goals, int lengt
         for (int a = 0; a <= 12; ++a) {
             for (int b = 0; b <= 12; ++b) {
                 expected +=
-                    poisson(a, lambda) * poisson(b, lambda) *
+                    poisson(a, lambda1) * poisson(b, lambda2) *
                     distance_squared(reference_chances(margin[t] + a - b, length - t - 1), now);
             }
         }
@@ -208,6 +219,92 @@ TEST(Measures, ExtraTimeFromTheScoreLengthensTheCourse) {
     match.extra_time = Told::yes;
     EXPECT_EQ(match_minutes(match), 120);
     EXPECT_EQ(chance_course(match)->size(), 121u);
+}
+
+// Unequal rates: the stronger team of the published Argentina - Saudi Arabia,
+// one rate more than ten times the other, and a rate a hair from the equal
+// model's, which must give its numbers.
+struct RatedCase {
+    std::string name;
+    Rates rates;
+    std::vector<GoalAt> goals;
+    bool extra_time;
+};
+
+void PrintTo(const RatedCase& c, std::ostream* out) { *out << c.name; }
+
+class RatedMeasures : public testing::TestWithParam<RatedCase> {};
+
+TEST_P(RatedMeasures, AsTheReferenceWorksThemOut) {
+    const RatedCase& c = GetParam();
+    const ReferenceRates rates(c.rates);
+    const MatchRecord match = match_of(c.goals, c.extra_time);
+    const int length = match_minutes(match);
+    const Measures m = match_measures(match, c.rates);
+    const ReferenceMeasures reference = reference_measures(c.goals, length);
+    ASSERT_TRUE(m.known);
+    EXPECT_NEAR(m.suspense, reference.suspense, 1e-9 * reference.suspense);
+    EXPECT_NEAR(m.surprise, reference.surprise, 1e-9 * reference.surprise);
+    EXPECT_NEAR(m.comeback, reference.comeback, 1e-9 * reference.comeback);
+    const Chances kickoff = reference_chances(0, length);
+    EXPECT_NEAR(m.kickoff.team1, kickoff.team1, 1e-13);
+    EXPECT_NEAR(m.kickoff.draw, kickoff.draw, 1e-13);
+    EXPECT_NEAR(m.kickoff.team2, kickoff.team2, 1e-13);
+    const int result = match.score1 - match.score2;
+    const double p0 = result > 0 ? kickoff.team1 : result < 0 ? kickoff.team2 : kickoff.draw;
+    EXPECT_NEAR(m.upset, std::min(100.0, 1 / p0), 1e-9 * m.upset);
+
+    const auto course = chance_course(match, c.rates);
+    ASSERT_TRUE(course);
+    ASSERT_EQ(course->size(), static_cast<std::size_t>(length) + 1);
+    EXPECT_NEAR(course->front().team1, kickoff.team1, 1e-13);
+    for (const auto& [margin, left] : {std::pair{0, 90}, {1, 30}, {-2, 60}, {3, 1}, {-1, 0}}) {
+        const Chances model = chances(margin, left, c.rates);
+        const Chances summed = reference_chances(margin, left);
+        EXPECT_NEAR(model.team1, summed.team1, 1e-13);
+        EXPECT_NEAR(model.draw, summed.draw, 1e-13);
+        EXPECT_NEAR(model.team2, summed.team2, 1e-13);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RatedMeasures,
+    testing::ValuesIn(std::vector<RatedCase>{
+        {"the favourite loses 1:2",
+         {2.9220836214, 0.5324336816},
+         {{10, false}, {48, true}, {53, true}},
+         false},
+        {"goalless between unequal teams", {2.9220836214, 0.5324336816}, {}, false},
+        {"one rate twelve times the other, 0:3 from a lead",
+         {0.3, 3.6},
+         {{5, false}, {30, true}, {60, true}, {88, true}},
+         false},
+        {"twelve times the other after extra time", {4.2, 0.35}, {{100, true}}, true},
+        {"a hair from equal", {1.35, 1.35 * (1 + 1e-12)}, {{30, true}, {50, false}}, false},
+    }));
+
+// The published Argentina 1:2 Saudi Arabia of 2022 with the ratings the
+// results give it; the figures as a separate calculation found them.
+TEST(RatedMeasures, ArgentinaSaudiArabiaAsPublished) {
+    const Rates rates{2.9220836214, 0.5324336816};
+    const Measures m = match_measures(match_of({{10, false}, {48, true}, {53, true}}), rates);
+    EXPECT_NEAR(m.suspense, 6.5372518146, 1e-8);
+    EXPECT_NEAR(m.surprise, 1.8778321803, 1e-8);
+    EXPECT_EQ(m.comeback, 100);
+    EXPECT_NEAR(1 / m.kickoff.team2, m.upset, 1e-12);
+    EXPECT_NEAR(m.kickoff.team2, 0.042, 5e-4);
+}
+
+// With equal rates the strength of the model changes nothing.
+TEST(RatedMeasures, EqualRatesGiveTheEqualModel) {
+    const MatchRecord match = match_of({{10, true}, {20, true}, {60, false}, {70, false}});
+    const Measures equal = match_measures(match);
+    const Measures near = match_measures(match, {1.35 * (1 + 1e-13), 1.35});
+    EXPECT_NEAR(near.suspense, equal.suspense, 1e-11);
+    EXPECT_NEAR(near.surprise, equal.surprise, 1e-11);
+    EXPECT_NEAR(near.comeback, equal.comeback, 1e-9);
+    EXPECT_NEAR(near.upset, equal.upset, 1e-11);
+    EXPECT_DOUBLE_EQ(equal.kickoff.team1, equal.kickoff.team2);
 }
 
 }  // namespace

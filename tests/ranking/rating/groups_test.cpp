@@ -162,6 +162,7 @@ TEST(Groups, TheBestMatchsHeaderNamesTheKey) {
         {RankKey::suspense, "Most suspenseful match (in play)"},
         {RankKey::surprise, "Most surprising match"},
         {RankKey::comeback, "Biggest comeback"},
+        {RankKey::upset, "Biggest upset"},
     };
     static_assert(std::size(headers) == std::size(key_rows));
     const test_support::SpokenLanguage english(Language::en);

@@ -121,7 +121,8 @@ TEST(Ranking, ByAMeasureLeavesOutTheMatchesWithoutMinutesAndEqualValuesShareARan
     for (const RankKey key : rank_keys) {
         SCOPED_TRACE(std::string(key_name(key)));
         const Ranking ranking = rank_matches(matches, {}, key);
-        const bool by_measure = key != RankKey::index;
+        // The index and the upset need no minutes: the goal order and the kick-off.
+        const bool by_measure = key != RankKey::index && key != RankKey::upset;
         EXPECT_EQ(ranking.summary.without_minutes, by_measure ? 1u : 0u);
         EXPECT_EQ(ranking.summary.rated, by_measure ? 5u : 6u);
         EXPECT_EQ(ranking.summary.key, key);
@@ -287,9 +288,10 @@ TEST(RankKeys, EachRowNamesLabelsAndPicksItsOwnMeasure) {
     rated.measures.suspense = 1.5f;
     rated.measures.surprise = 2.5f;
     rated.measures.comeback = 3.5f;
+    rated.measures.upset = 4.5;
     rated.measures.known = true;
     // The measure each name stands for, the index aside.
-    const std::map<std::string_view, float Measures::*> measure_named = {
+    const std::map<std::string_view, double Measures::*> measure_named = {
         {"suspense", &Measures::suspense},
         {"surprise", &Measures::surprise},
         {"comeback", &Measures::comeback},
@@ -317,6 +319,12 @@ TEST(RankKeys, EachRowNamesLabelsAndPicksItsOwnMeasure) {
             EXPECT_EQ(key_value(unknown, key), 0.25f);
             continue;
         }
+        // The kick-off chances need no goal minutes.
+        if (key == RankKey::upset) {
+            EXPECT_EQ(key_value(rated, key), 4.5);
+            EXPECT_EQ(key_value(unknown, key), 4.5);
+            continue;
+        }
         ASSERT_TRUE(measure_named.contains(name)) << "a key without a case here";
         EXPECT_EQ(key_value(rated, key), rated.measures.*measure_named.at(name));
         EXPECT_EQ(key_value(unknown, key), std::nullopt);
@@ -328,7 +336,8 @@ TEST(RankKeys, EachRowNamesLabelsAndPicksItsOwnMeasure) {
     EXPECT_EQ(key_named("surprise "), std::nullopt);
     EXPECT_EQ(key_named("surpris"), std::nullopt);
     EXPECT_EQ(key_named(""), std::nullopt);
-    EXPECT_EQ(key_list(" or "), "index, suspense, surprise or comeback");
+    EXPECT_EQ(key_named("Upset"), RankKey::upset);
+    EXPECT_EQ(key_list(" or "), "index, suspense, surprise, comeback or upset");
 }
 
 }  // namespace

@@ -462,7 +462,7 @@ TEST_F(Load, InvalidRecordsKeptInShortAreCountedAndToldInPlace) {
     Filters cup;
     cup.competitions = {"World"};
     for (const Filters& filters : {Filters{}, of_ghana, in_december, cup}) {
-        const Ranking short_ranking = rank_matches(matches, filters, RankKey::index, invalid);
+        const Ranking short_ranking = rank_matches(matches, filters, RankKey::index, {}, invalid);
         const Ranking whole_ranking = rank_matches(whole, filters);
         EXPECT_EQ(summary_line(short_ranking.summary), summary_line(whole_ranking.summary));
         EXPECT_EQ(short_ranking.summary.outside_filters, whole_ranking.summary.outside_filters);
@@ -472,7 +472,7 @@ TEST_F(Load, InvalidRecordsKeptInShortAreCountedAndToldInPlace) {
                   unknown_team_lines(whole, filters));
     }
     const std::string lines =
-        skipped_lines(rank_matches(matches, {}, RankKey::index, invalid), matches, invalid);
+        skipped_lines(rank_matches(matches, {}, RankKey::index, {}, invalid), matches, invalid);
     EXPECT_NE(lines.find(inputs[0].path + ", match 3 (? ? - ?): invalid match data"),
               std::string::npos)
         << lines;

@@ -133,7 +133,7 @@ TEST(Exports, JsonTellsTruthMinutesAndTheRoundInItsOwnTypes) {
     EXPECT_EQ(json["unreadable_minutes"], 0);
     // CSV keeps its words, and empty for what is untold.
     const std::string csv = csv_export(ranking, matches);
-    EXPECT_NE(csv.find(",\"10,45+2,90\",Final,no,,,yes\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",\"10,45+2,90\",Final,no,,,yes,"), std::string::npos) << csv;
 }
 
 // The exports' fields are the column table's: the CSV header names them in
@@ -179,6 +179,25 @@ TEST(Exports, FieldsComeFromTheColumnTableAndEachKeyWritesItsValue) {
         }
     }
     EXPECT_TRUE(ranking.rated[0].measures.known != ranking.rated[1].measures.known);
+}
+
+// A measure is written correctly rounded from its double: kept as a float,
+// this surprise would print 0.869767.
+TEST(Exports, MeasuresAreRoundedFromTheDouble) {
+    constexpr double surprise = 0.8697675084;
+    ASSERT_EQ(index_text(static_cast<float>(surprise)).view(), "0.869767");
+    std::vector<MatchRecord> matches = {match("2012-10-16", "Germany", "Sweden", "01")};
+    matches[0].goals[0].minute = 10;
+    matches[0].goals[1].minute = 80;
+    Ranking ranking = rank_matches(matches, {}, RankKey::surprise);
+    ASSERT_EQ(ranking.rated.size(), 1u);
+    ranking.rated[0].measures.surprise = surprise;
+    ranking.rated[0].key = surprise;
+    const auto json = nlohmann::ordered_json::parse(json_export(ranking, matches));
+    EXPECT_EQ(json["matches"][0]["surprise"].dump(), "0.869768");
+    const std::string csv = csv_export(ranking, matches);
+    EXPECT_NE(csv.find(",0.869768,"), std::string::npos) << csv;
+    EXPECT_EQ(csv.find("0.869767"), std::string::npos) << csv;
 }
 
 }  // namespace

@@ -218,6 +218,41 @@ TEST(Pictures, TooltipsTellMinuteScorerAndMarks) {
 
 // The subtitle names the competition and the round where the data gives
 // them, and the picture is wide enough for it.
+// With ratings, the course starts from the strength model's kick-off chances,
+// and a line under the subtitle gives the ratings and those chances.
+TEST(Pictures, StrengthGivesTheRatingsAndTheKickOffChances) {
+    const test_support::SpokenLanguage english(Language::en);
+    MatchRecord match = match_of("011");
+    const int minutes[] = {10, 48, 53};
+    for (std::size_t i = 0; i < match.goals.size(); ++i) {
+        match.goals[i].minute = static_cast<std::uint16_t>(minutes[i]);
+    }
+    std::vector<MatchRecord> matches = {match};
+    const std::vector<std::optional<Ratings>> ratings = {Ratings{2196.934642, 1751.229442, 0}};
+    const Ranking ranking = rank_matches(matches, {}, RankKey::index, {Model::strength, ratings});
+    ASSERT_EQ(ranking.rated.size(), 1u);
+    const RatedMatch& rated = ranking.rated[0];
+    const XmlDocument svg =
+        XmlDocument::parse_xml(match_picture(match, rated, match_shape(match), true));
+    ASSERT_TRUE(svg.ok()) << svg.error;
+    const Chances& kickoff = rated.measures.kickoff;
+    EXPECT_NEAR(kickoff.team2, 0.042, 5e-4);
+    const auto lines = svg.values("/s:svg/s:text[@class='subtitle']");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "Elo 2197 : 1751, kick-off chances 85 % / 10 % / 4 %");
+    const auto points = svg.values("//s:g[@transform]/s:polyline[@class='chance team1']/@points");
+    ASSERT_EQ(points.size(), 1u);
+    std::istringstream in(points[0]);
+    double t = 0, p = 0;
+    char comma = 0;
+    ASSERT_TRUE(in >> t >> comma >> p);
+    EXPECT_NEAR(p, kickoff.team1, 1e-6);
+    // Without ratings there is no such line.
+    EXPECT_EQ(
+        XmlDocument::parse_xml(picture_of(match)).values("/s:svg/s:text[@class='subtitle']").size(),
+        1u);
+}
+
 TEST(Pictures, SubtitleNamesTheCompetitionAndTheRound) {
     const test_support::SpokenLanguage slovak(Language::sk);
     struct Case {

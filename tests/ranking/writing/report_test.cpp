@@ -142,7 +142,8 @@ TEST(Report, ParsesAndLinksEveryRowToItsPicture) {
     EXPECT_EQ(page.values("//h:figure[2]//s:line[@class='goal']/s:title")[0],
               "1' " + hostile + " (0:1)");
     EXPECT_NE(page.values("//h:p[@class='scope']")[0].find(hostile), std::string::npos);
-    EXPECT_EQ(page.values("//h:p[@class='summary']")[0], "Zapasy: 4, hodnotene: 4, vynechane: 0.");
+    EXPECT_EQ(page.values("//h:p[@class='summary']")[0],
+              "Zapasy: 4, hodnotene: 4, vynechane: 0, model: equal.");
     // The data, the two libraries and the page's own script.
     EXPECT_EQ(page.count("//h:script"), 4u);
     EXPECT_EQ(page.values("//h:script[1]/@type"), std::vector<std::string>{"application/json"});
@@ -236,12 +237,12 @@ TEST(Report, HeadersTellHowTheirColumnsSortAndWhichIsTheKeyInBothLanguages) {
         {Language::sk,
          "sk",
          {"Por.", "Datum", "Zapas", "Sutaz a kolo", "Skore", "Index (poradie golov)",
-          "Napatie (v hre)", "Prekvapenie", "Obrat", "Zmeny vedenia", "Cesta skore"},
+          "Napatie (v hre)", "Prekvapenie", "Obrat", "Sok", "Zmeny vedenia", "Cesta skore"},
          "Napinavost zapasov"},
         {Language::en,
          "en",
          {"Rank", "Date", "Match", "Competition and round", "Score", "Index (goal order)",
-          "Suspense (in play)", "Surprise", "Comeback", "Lead changes", "Score path"},
+          "Suspense (in play)", "Surprise", "Comeback", "Upset", "Lead changes", "Score path"},
          "Match suspense"},
     };
     for (const auto& [language, lang, headers, heading] : wordings)
@@ -267,10 +268,11 @@ TEST(Report, HeadersTellHowTheirColumnsSortAndWhichIsTheKeyInBothLanguages) {
             EXPECT_EQ(labels, headers);
             EXPECT_EQ(sorts, (std::vector<std::string>{"number", "text", "text", "text", "number",
                                                        "number", "number", "number", "number",
-                                                       "number", ""}));
+                                                       "number", "number", ""}));
             // Numbers from the highest first, as the ranking goes; texts and ranks from the first.
-            EXPECT_EQ(firsts, (std::vector<std::string>{"asc", "asc", "asc", "asc", "desc", "desc",
-                                                        "desc", "desc", "desc", "desc", "asc"}));
+            EXPECT_EQ(firsts,
+                      (std::vector<std::string>{"asc", "asc", "asc", "asc", "desc", "desc", "desc",
+                                                "desc", "desc", "desc", "desc", "asc"}));
             EXPECT_EQ(page.values(head + "[@aria-sort]"), std::vector<std::string>{headers[0]});
             EXPECT_EQ(page.values(head + "/@aria-sort"), std::vector<std::string>{"ascending"});
             const std::string style = page.values("//h:style").at(0);

@@ -135,13 +135,15 @@ TEST(RankingSummary, NamesEachReasonThatOccursInBothLanguages) {
     summary.rated = 4;
     summary.skipped[static_cast<std::size_t>(SkipReason::no_score)] = 1;
     summary.skipped[static_cast<std::size_t>(SkipReason::ambiguous_match)] = 2;
+    summary.model = Model::strength;
+    summary.without_rating = 2;
     const std::pair<Language, std::string> cases[] = {
         {Language::sk,
          "napinavost-rank: zapasy: 10, mimo filtra: 3, hodnotene: 4, vynechane: 3 "
-         "(bez skore: 1, nejednoznacny zapas: 2)\n"},
+         "(bez skore: 1, nejednoznacny zapas: 2), model: strength (bez hodnotenia sily: 2)\n"},
         {Language::en,
          "napinavost-rank: matches: 10, outside the filters: 3, rated: 4, skipped: 3 "
-         "(no score: 1, ambiguous match: 2)\n"},
+         "(no score: 1, ambiguous match: 2), model: strength (without rating: 2)\n"},
     };
     for (const auto& [language, line] : cases) {
         const test_support::SpokenLanguage spoken(language);
