@@ -12,7 +12,7 @@ namespace napinavost::ranking {
 
 namespace {
 
-// A score or a share as the table shows it: three decimals.
+// A bin's edge or an axis tick as the reader reads it: "0.3".
 std::string decimals(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", value);
@@ -47,8 +47,8 @@ std::vector<std::vector<std::string>> score_rows(const Calibration& calibration)
         for (const bool brier : {true, false}) {
             for (std::size_t f = 0; f < forecast_count; ++f) {
                 const Score& score = row.scores[f];
-                cells.push_back(
-                    f < forecasts_of(row) ? decimals(brier ? score.brier : score.log_loss) : "-");
+                cells.push_back(f < forecasts_of(row) ? number(brier ? score.brier : score.log_loss)
+                                                      : "-");
             }
         }
         rows.push_back(cells);
@@ -65,8 +65,8 @@ std::vector<std::vector<std::string>> bin_rows(const Calibration& calibration) {
     for (const ReliabilityBin& bin : calibration.bins) {
         const bool any = bin.matches > 0;
         bins.push_back({decimals(bin.from).substr(0, 3) + "-" + decimals(bin.to).substr(0, 3),
-                        std::to_string(bin.matches), any ? decimals(bin.mean_predicted) : "-",
-                        any ? decimals(bin.observed) : "-"});
+                        std::to_string(bin.matches), any ? number(bin.mean_predicted) : "-",
+                        any ? number(bin.observed) : "-"});
     }
     return bins;
 }
