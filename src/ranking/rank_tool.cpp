@@ -82,6 +82,15 @@ void write_for_programs(const Options& options, const Ranking& ranking,
                   [&](const TextSink& put) { write_course_csv(ranking, matches, put); });
 }
 
+// What a report says was rated, and where its rows' pictures are.
+ReportScope report_scope(const Options& options) {
+    std::vector<std::string> files;
+    for (const Input& input : options.inputs) files.push_back(input.path);
+    const std::string pictures =
+        options.svg.empty() ? std::string() : picture_folder_link(options.svg, options.html);
+    return {files, options.filters, options.top, pictures};
+}
+
 // Output for people: the report, the pictures, the table, the skipped matches and the summary.
 void write_for_people(const Options& options, const Ranking& ranking,
                       const std::vector<MatchRecord>& matches, const InvalidRecords& invalid,
@@ -97,11 +106,7 @@ void write_for_people(const Options& options, const Ranking& ranking,
         }
     }
     writer.file(options.html, [&] {
-        std::vector<std::string> files;
-        for (const Input& input : options.inputs) files.push_back(input.path);
-        const std::string pictures =
-            options.svg.empty() ? std::string() : picture_folder_link(options.svg, options.html);
-        const ReportScope scope{files, options.filters, options.top, pictures};
+        const ReportScope scope = report_scope(options);
         if (groups) return group_report_html(*groups, ranking, matches, scope, limits);
         return report_html(ranking, matches, scope);
     });
@@ -117,12 +122,16 @@ void write_for_people(const Options& options, const Ranking& ranking,
 }
 
 // How well the chances came true, in place of the matches.
-void write_calibration(const Options& options, const Calibration& calibration, Writer& writer) {
+void write_calibration(const Options& options, const Calibration& calibration,
+                       const Ranking& ranking, const std::vector<MatchRecord>& matches,
+                       Writer& writer) {
     writer.pieces(options.csv,
                   [&](const TextSink& put) { write_calibration_csv(calibration, put); });
     writer.pieces(options.json,
                   [&](const TextSink& put) { write_calibration_json(calibration, put); });
-    writer.file(options.html, [&] { return calibration_html(calibration); });
+    writer.file(options.html, [&] {
+        return calibration_html(calibration, ranking, matches, report_scope(options));
+    });
     if (options.csv != "-" && options.json != "-" && options.html != "-") {
         writer.file("-", [&] { return calibration_table(calibration); });
     }
@@ -186,7 +195,7 @@ int run_rank(int argc, const char* const* argv) {
             rank_matches(matches, filters, options.key, {model, ratings}, invalid);
         if (options.calibration) {
             Writer writer;
-            write_calibration(options, calibrate(ranking, matches), writer);
+            write_calibration(options, calibrate(ranking, matches), ranking, matches, writer);
             platform::write_text(stderr, summary_line(ranking.summary));
             return writer.status;
         }

@@ -5,6 +5,7 @@
 
 #include "ranking/text.hpp"
 #include "ranking/texts.hpp"
+#include "ranking/writing/report.hpp"
 #include "ranking/writing/table.hpp"
 #include "suspense/index_text.hpp"
 
@@ -73,7 +74,7 @@ std::vector<std::vector<std::string>> bin_rows(const Calibration& calibration) {
 
 // Rows as an HTML table, the first as its header.
 std::string html_table(const std::vector<std::vector<std::string>>& rows) {
-    std::string table = "<table>";
+    std::string table = "<table class=\"ranking\">";
     for (std::size_t r = 0; r < rows.size(); ++r) {
         table += r == 0 ? "<thead><tr>" : "<tr>";
         for (const std::string& cell : rows[r]) {
@@ -146,7 +147,8 @@ void write_calibration_json(const Calibration& calibration, const TextSink& put)
     put(out);
 }
 
-std::string calibration_html(const Calibration& calibration) {
+std::string calibration_html(const Calibration& calibration, const Ranking& ranking,
+                             const std::vector<MatchRecord>& matches, const ReportScope& scope) {
     // The diagram: 0..1 both ways on a square of `side` pixels, inset by `inset`.
     constexpr double side = 360, inset = 40;
     const auto x = [&](double p) { return number(inset + p * side); };
@@ -154,16 +156,19 @@ std::string calibration_html(const Calibration& calibration) {
     std::size_t most = 1;
     for (const ReliabilityBin& bin : calibration.bins) most = std::max(most, bin.matches);
     const std::string title = xml_text(phrase(Text::calibration_title));
-    std::string page =
-        "<!DOCTYPE html>\n<html lang=\"" + std::string(language() == Language::sk ? "sk" : "en") +
-        "\"><head><meta charset=\"utf-8\"><title>" + title +
-        "</title><style>body{font:14px sans-serif;margin:2em}"
-        "td,th{padding:2px 8px;text-align:right}"
-        ".diagonal{stroke:#888;stroke-dasharray:4}"
-        ".axis{stroke:#000}.bin{fill:#1f77b4;fill-opacity:.7}</style></head><body>"
-        "<h1>" +
-        title + "</h1><p>" +
-        xml_text(say(Text::calibration_heading, {std::to_string(calibration.matches)})) + "</p>";
+    std::string page;
+    append_report_start(page, title,
+                        ".ranking td,.ranking th{text-align:right;"
+                        "font-variant-numeric:tabular-nums}"
+                        ".ranking{width:auto;margin-bottom:24px}"
+                        ".reliability{display:block;margin:8px 0 16px}"
+                        ".reliability text{font-size:12px;fill:#57534e}"
+                        ".diagonal{stroke:#a8a29e;stroke-dasharray:4}"
+                        ".axis{stroke:#57534e}.bin{fill:#1d4e89;fill-opacity:.7}",
+                        ranking, matches, scope);
+    page += "<p>" +
+            xml_text(say(Text::calibration_heading, {std::to_string(calibration.matches)})) +
+            "</p>\n";
     const std::string size = number(side + 2 * inset);
     page += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"reliability\" width=\"" + size +
             "\" height=\"" + size + "\" viewBox=\"0 0 " + size + " " + size + "\" role=\"img\">";
@@ -184,7 +189,7 @@ std::string calibration_html(const Calibration& calibration) {
     }
     page += "<text x=\"" + x(0.5) + "\" y=\"" + number(inset + side + 34) +
             "\" text-anchor=\"middle\">" + xml_text(phrase(Text::column_predicted)) + "</text>";
-    page += "<text x=\"" + number(12) + "\" y=\"" + number(inset - 12) + "\">" +
+    page += "<text x=\"" + number(12) + "\" y=\"" + number(inset - 20) + "\">" +
             xml_text(phrase(Text::column_observed)) + "</text>";
     for (const ReliabilityBin& bin : calibration.bins) {
         if (bin.matches == 0) continue;
@@ -194,9 +199,9 @@ std::string calibration_html(const Calibration& calibration) {
                 y(bin.observed) + "\" r=\"" + number(radius) + "\"><title>" +
                 std::to_string(bin.matches) + "</title></circle>";
     }
-    page += "</svg>";
-    page += html_table(score_rows(calibration)) + html_table(bin_rows(calibration)) +
-            "</body></html>\n";
+    page += "</svg>\n";
+    page += html_table(score_rows(calibration)) + "\n" + html_table(bin_rows(calibration)) +
+            "\n</body>\n</html>\n";
     return page;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ranking/files.hpp"
 #include "ranking/rating/calibration.hpp"
+#include "ranking/writing/report.hpp"
 
 namespace napinavost::ranking {
 
@@ -19,8 +21,10 @@ std::string calibration_table(const Calibration& calibration);
 void write_calibration_csv(const Calibration& calibration, const TextSink& put);
 void write_calibration_json(const Calibration& calibration, const TextSink& put);
 
-// A page with the reliability diagram as SVG (predicted across, observed up,
-// the diagonal, each bin a point sized by its count) and the score table.
-std::string calibration_html(const Calibration& calibration);
+// A page like the reports, with what was rated and the summary, the
+// reliability diagram as SVG (predicted across, observed up, the diagonal,
+// each bin a point sized by its count) and both tables. Well-formed XML too.
+std::string calibration_html(const Calibration& calibration, const Ranking& ranking,
+                             const std::vector<MatchRecord>& matches, const ReportScope& scope);
 
 }  // namespace napinavost::ranking

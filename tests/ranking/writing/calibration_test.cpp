@@ -65,7 +65,14 @@ TEST(CalibrationOutput, CsvAndJsonHoldEveryScoreAndBin) {
 
 TEST(CalibrationOutput, ThePageDrawsABinPointAndHoldsBothTables) {
     const test_support::SpokenLanguage english(Language::en);
-    const std::string page = calibration_html(made_by_hand());
+    const std::vector<MatchRecord> matches;
+    const std::string page = calibration_html(made_by_hand(), rank_matches(matches, {}), matches,
+                                              {{"results.csv"}, {}, 20, {}});
+    // Well-formed XML, as the reports are.
+    const auto xml = test_support::XmlDocument::parse_xml(page);
+    ASSERT_TRUE(xml.ok()) << xml.error;
+    EXPECT_EQ(xml.values("//h:p[@class='scope']"),
+              std::vector<std::string>{"Files: results.csv. No filters."});
     const auto dom = test_support::XmlDocument::parse_html(page);
     ASSERT_TRUE(dom.ok());
     EXPECT_EQ(dom.count("//svg//circle"), 2u);
