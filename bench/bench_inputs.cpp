@@ -1,8 +1,8 @@
 // Times napinavost-rank on inputs that an unlucky user or an attacker might
 // give, each at two sizes: goal rows of many matches on one date with one
-// first team, JSON files of empty matches or of no matches at all, and CSV
-// rows longer than many blocks. Prints wall time and peak memory against the
-// input's size; with --baseline PROGRAM, another build on the same files.
+// first team, JSON files of empty or distinct invalid matches or of no
+// matches at all, and CSV rows longer than many blocks. Prints wall time and peak memory against
+// the input's size; with --baseline PROGRAM, another build on the same files.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +57,24 @@ std::string empty_matches(long bytes) {
     return text + "]}";
 }
 
+// Invalid matches that differ from each other: {"date":"0"},{"date":"1"},...
+std::string distinct_dates(long matches) {
+    std::string text = "{\"matches\":[";
+    for (long i = 0; i < matches; ++i) {
+        text += std::string(i ? "," : "") + "{\"date\":\"" + std::to_string(i) + "\"}";
+    }
+    return text + "]}";
+}
+
+std::string distinct_teams(long matches) {
+    std::string text = "{\"matches\":[";
+    for (long i = 0; i < matches; ++i) {
+        text += std::string(i ? "," : "") + "{\"team1\":\"T" + std::to_string(i) +
+                "\",\"score\":{\"ft\":[1]}}";
+    }
+    return text + "]}";
+}
+
 std::string list_of_ones(long bytes) {
     std::string text = "[1";
     while (static_cast<long>(text.size()) < bytes) text += ",1";
@@ -82,6 +100,11 @@ const Case cases[] = {
      {5'000, 10'000}},
     {"JSON matches, one date and team1", {}, json_matches_of_one_day, {10'000, 20'000}},
     {"{\"matches\":[{},{},...]} (bytes)", {}, empty_matches, {5'000'000, 21'000'000}},
+    {"{\"date\":\"0\"},{\"date\":\"1\"},... (matches)", {}, distinct_dates, {300'000, 1'200'000}},
+    {"{\"team1\":\"T0\",\"score\":{\"ft\":[1]}},... (matches)",
+     {},
+     distinct_teams,
+     {300'000, 1'200'000}},
     {"[1,1,...] (bytes)", {}, list_of_ones, {5'000'000, 21'000'000}},
     {"a quoted field (bytes)", {}, long_quoted_field, {10'000'000, 40'000'000}},
     {"a row of empty columns (columns)", {}, many_columns, {2'000'000, 10'000'000}},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 
 #include "ranking/text.hpp"
 #include "ranking/texts.hpp"
@@ -116,8 +117,250 @@ std::optional<Place> goal_rows_place(const MatchRecord& match) {
     return Place{match.goal_rows_file, match.goal_rows_line, 0};
 }
 
+namespace {
+
+// A kind's bytes: which fields differ from a new record's, then those fields'
+// values, numbers in seven bits a byte and each pointer as its distance from
+// the one before, as the texts of one record mostly stand side by side.
+struct KindWriter {
+    static constexpr bool reads = false;
+    std::vector<char>& out;
+    std::uint64_t last = 0;
+
+    void number(std::uint64_t& n) {
+        std::uint64_t rest = n;
+        for (; rest >= 0x80; rest >>= 7) out.push_back(static_cast<char>(rest | 0x80));
+        out.push_back(static_cast<char>(rest));
+    }
+    void pointer(const char*& p) {
+        const auto at = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+        const auto step = static_cast<std::int64_t>(at - last);
+        std::uint64_t n = (static_cast<std::uint64_t>(step) << 1) ^ (step < 0 ? ~0ull : 0);
+        number(n);
+        last = at;
+    }
+};
+struct KindReader {
+    static constexpr bool reads = true;
+    const char* at;
+    std::uint64_t last = 0;
+
+    void number(std::uint64_t& n) {
+        n = 0;
+        for (unsigned shift = 0;; shift += 7) {
+            const auto byte = static_cast<unsigned char>(*at++);
+            n |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+            if (byte < 0x80) return;
+        }
+    }
+    void pointer(const char*& p) {
+        std::uint64_t n = 0;
+        number(n);
+        last += (n >> 1) ^ (0 - (n & 1));
+        p = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(last));
+    }
+};
+
+template <typename Coder, typename T>
+requires std::is_integral_v<T> || std::is_enum_v<T>
+void code(Coder& c, T& value) {
+    const auto wide = static_cast<std::int64_t>(value);
+    std::uint64_t n = (static_cast<std::uint64_t>(wide) << 1) ^ (wide < 0 ? ~0ull : 0);
+    c.number(n);
+    value = static_cast<T>(static_cast<std::int64_t>((n >> 1) ^ (0 - (n & 1))));
+}
+template <typename Coder>
+void code(Coder& c, const char*& value) {
+    c.pointer(value);
+}
+template <typename Coder>
+void code(Coder& c, std::string_view& value) {
+    const char* data = value.data();
+    std::uint64_t size = value.size();
+    c.pointer(data);
+    c.number(size);
+    value = {data, static_cast<std::size_t>(size)};
+}
+template <typename Coder>
+void code(Coder& c, Fault& fault) {
+    code(c, fault.value);
+    code(c, fault.value_size);
+    code(c, fault.field);
+    code(c, fault.found);
+    code(c, fault.kind);
+}
+template <typename Coder>
+void code(Coder& c, std::optional<SkipReason>& reason) {
+    std::uint64_t n = reason ? static_cast<std::uint64_t>(*reason) + 1 : 0;
+    c.number(n);
+    reason = n == 0 ? std::nullopt : std::optional(static_cast<SkipReason>(n - 1));
+}
+template <typename Coder>
+void code(Coder& c, std::vector<Goal>& goals) {
+    std::uint64_t size = goals.size();
+    c.number(size);
+    goals.resize(static_cast<std::size_t>(size));
+    for (Goal& goal : goals) {
+        code(c, goal.scorer);
+        code(c, goal.minute);
+        code(c, goal.added);
+        code(c, goal.second_team);
+        code(c, goal.penalty);
+        code(c, goal.own_goal);
+    }
+}
+
+// Whether a field holds what a new record holds: the same views, not only the same text.
+template <typename T>
+bool same(const T& a, const T& b) {
+    return a == b;
+}
+bool same(std::string_view a, std::string_view b) {
+    return a.data() == b.data() && a.size() == b.size();
+}
+bool same(const Fault& a, const Fault& b) {
+    return a.value == b.value && a.value_size == b.value_size && a.field == b.field &&
+           a.found == b.found && a.kind == b.kind;
+}
+bool same(const std::vector<Goal>& a, const std::vector<Goal>& b) { return a.empty() && b.empty(); }
+
+// Every field of a record but none, a bit each; the fields a short invalid
+// record mostly has come first, so that their bits take one byte.
+template <typename F>
+void each_field(MatchRecord& m, const MatchRecord& none, F&& f) {
+    f(m.skipped, none.skipped);
+    f(m.place.file, none.place.file);
+    f(m.fault, none.fault);
+    f(m.date, none.date);
+    f(m.team1, none.team1);
+    f(m.team2, none.team2);
+    f(m.stage, none.stage);
+    f(m.competition, none.competition);
+    f(m.name1, none.name1);
+    f(m.name2, none.name2);
+    f(m.input, none.input);
+    f(m.place.line, none.place.line);
+    f(m.place.match, none.place.match);
+    f(m.goal_rows_file, none.goal_rows_file);
+    f(m.goal_rows_line, none.goal_rows_line);
+    f(m.unreadable_minute, none.unreadable_minute);
+    f(m.unreadable_minutes, none.unreadable_minutes);
+    f(m.goals, none.goals);
+    f(m.score1, none.score1);
+    f(m.score2, none.score2);
+    f(m.shootout1, none.shootout1);
+    f(m.shootout2, none.shootout2);
+    f(m.same_as, none.same_as);
+    f(m.uncertain, none.uncertain);
+    f(m.merged, none.merged);
+    f(m.extra_time, none.extra_time);
+    f(m.neutral, none.neutral);
+}
+
+template <typename Coder>
+void code_record(Coder& c, MatchRecord& record) {
+    static const MatchRecord none;
+    std::uint64_t set = 0;
+    unsigned bit = 0;
+    if constexpr (!Coder::reads) {
+        each_field(record, none, [&](const auto& value, const auto& unset) {
+            if (!same(value, unset)) set |= 1ull << bit;
+            ++bit;
+        });
+    }
+    c.number(set);
+    bit = 0;
+    each_field(record, none, [&](auto& value, const auto&) {
+        if ((set >> bit++) & 1) code(c, value);
+    });
+}
+
+}  // namespace
+
+std::uint32_t add_kind(InvalidRecords& invalid, const MatchRecord& record) {
+    invalid.kinds.push_back(invalid.packed.size());
+    MatchRecord packed = record;
+    KindWriter writer{invalid.packed};
+    code_record(writer, packed);
+    return static_cast<std::uint32_t>(invalid.kinds.size() - 1);
+}
+
+MatchRecord kind_record(const InvalidRecords& invalid, std::uint32_t kind) {
+    MatchRecord record;
+    KindReader reader{invalid.packed.data() + invalid.kinds[kind]};
+    code_record(reader, record);
+    return record;
+}
+
+void change_kinds(InvalidRecords& invalid, std::size_t first,
+                  const std::function<void(MatchRecord&)>& change) {
+    // The bytes are copied anew from the first kind that changes on.
+    std::vector<char> fresh;
+    std::vector<char> one;
+    bool copying = false;
+    for (std::size_t k = first; k < invalid.kinds.size(); ++k) {
+        MatchRecord record = kind_record(invalid, static_cast<std::uint32_t>(k));
+        change(record);
+        one.clear();
+        KindWriter writer{one};
+        code_record(writer, record);
+        const std::uint64_t start = invalid.kinds[k];
+        const std::uint64_t end =
+            k + 1 < invalid.kinds.size() ? invalid.kinds[k + 1] : invalid.packed.size();
+        const auto old = invalid.packed.begin();
+        if (!copying) {
+            if (std::equal(one.begin(), one.end(), old + start, old + end)) continue;
+            copying = true;
+            fresh.assign(old, old + start);
+        }
+        invalid.kinds[k] = fresh.size();
+        fresh.insert(fresh.end(), one.begin(), one.end());
+    }
+    if (copying) invalid.packed.swap(fresh);
+}
+
+void drop_kinds(InvalidRecords& invalid, std::size_t first) {
+    if (first >= invalid.kinds.size()) return;
+    invalid.packed.resize(invalid.kinds[first]);
+    invalid.kinds.resize(first);
+}
+
+void drop_unused_kinds(InvalidRecords& invalid, std::size_t first, std::size_t first_record) {
+    if (first >= invalid.kinds.size()) return;
+    constexpr auto unused = static_cast<std::uint32_t>(-1);
+    std::vector<std::uint32_t> renumbered(invalid.kinds.size() - first, unused);
+    std::size_t used = 0;
+    for (std::size_t r = first_record; r < invalid.records.size(); ++r) {
+        const std::uint32_t kind = invalid.records[r].kind;
+        if (kind >= first && renumbered[kind - first] == unused) {
+            renumbered[kind - first] = 0;
+            ++used;
+        }
+    }
+    if (used == renumbered.size()) return;
+    const auto old = invalid.packed.begin();
+    std::vector<char> fresh(old, old + static_cast<std::ptrdiff_t>(invalid.kinds[first]));
+    std::size_t next = first;
+    for (std::size_t k = first; k < invalid.kinds.size(); ++k) {
+        if (renumbered[k - first] == unused) continue;
+        const std::uint64_t end =
+            k + 1 < invalid.kinds.size() ? invalid.kinds[k + 1] : invalid.packed.size();
+        const std::uint64_t start = invalid.kinds[k];
+        invalid.kinds[next] = fresh.size();
+        fresh.insert(fresh.end(), old + static_cast<std::ptrdiff_t>(start),
+                     old + static_cast<std::ptrdiff_t>(end));
+        renumbered[k - first] = static_cast<std::uint32_t>(next++);
+    }
+    invalid.kinds.resize(next);
+    invalid.packed.swap(fresh);
+    for (std::size_t r = first_record; r < invalid.records.size(); ++r) {
+        std::uint32_t& kind = invalid.records[r].kind;
+        if (kind >= first) kind = renumbered[kind - first];
+    }
+}
+
 MatchRecord record_of(const InvalidRecords& invalid, const InvalidRecord& record) {
-    MatchRecord match = invalid.kinds[record.kind];
+    MatchRecord match = kind_record(invalid, record.kind);
     match.place.match = record.number;
     return match;
 }
@@ -212,7 +455,8 @@ void note_invalid(MatchRecord& match, TextStore& text, FaultField field, Found f
                   std::string_view value, ValueKind kind) {
     note_fault(match, SkipReason::invalid_match);
     if (match.fault.found != Found::nothing) return;
-    const std::string_view kept = text.name(quoted_start(value));
+    // Kept, not named: most values a fault quotes stand once, and a set of them costs more.
+    const std::string_view kept = text.keep(quoted_start(value));
     match.fault = {kept.empty() ? "" : kept.data(), static_cast<std::uint32_t>(kept.size()), field,
                    found, kind};
 }

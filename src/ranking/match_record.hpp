@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -185,16 +186,32 @@ struct MatchRecord {
 
 // Invalid records that differ only in their number in the file: a file of
 // many short invalid matches ("{},{},...") keeps each in a few bytes, not in a
-// record of its own. `kinds` holds each distinct record once, numbered 0.
+// record of its own. Each distinct record, a kind, is kept once, packed as
+// bytes in `packed`: only the fields that are set, its texts as views of the
+// records' TextStore. Kinds are numbered from 0.
 struct InvalidRecord {
     std::uint32_t before = 0;  // the position of the record it stands before, in reading order
     std::uint32_t number = 0;  // its place's match number
-    std::uint32_t kind = 0;    // the record it repeats, in `kinds`
+    std::uint32_t kind = 0;    // the record it repeats
 };
 struct InvalidRecords {
-    std::vector<MatchRecord> kinds;
+    std::vector<char> packed;
+    std::vector<std::uint64_t> kinds;    // where each kind starts in `packed`
     std::vector<InvalidRecord> records;  // in reading order
 };
+
+// Packs the record as a kind of its own and gives its number.
+std::uint32_t add_kind(InvalidRecords& invalid, const MatchRecord& record);
+// A kind as the record it was packed from.
+MatchRecord kind_record(const InvalidRecords& invalid, std::uint32_t kind);
+// Changes each kind from `first` on; kinds the change leaves as they were keep their bytes.
+void change_kinds(InvalidRecords& invalid, std::size_t first,
+                  const std::function<void(MatchRecord&)>& change);
+// Drops the kinds from `first` on.
+void drop_kinds(InvalidRecords& invalid, std::size_t first);
+// Drops the kinds from `first` on that no record from `first_record` on
+// repeats, numbering the rest anew.
+void drop_unused_kinds(InvalidRecords& invalid, std::size_t first, std::size_t first_record);
 
 // An invalid record as a record of its own.
 MatchRecord record_of(const InvalidRecords& invalid, const InvalidRecord& record);

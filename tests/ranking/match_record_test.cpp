@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ranking/text.hpp"
@@ -128,6 +131,100 @@ TEST(Shootouts, SayWhoWonAndHowInTheLanguageSet) {
         const test_support::SpokenLanguage slovak(Language::sk);
         EXPECT_EQ(shootout_text(match), c.slovak);
     }
+}
+
+// Every field of a record as it stands, views by where they point.
+auto every_field(const MatchRecord& m) {
+    const auto view = [](std::string_view v) { return std::pair(v.data(), v.size()); };
+    const auto fault = [](const Fault& f) {
+        return std::tuple(f.value, f.value_size, f.field, f.found, f.kind);
+    };
+    std::vector<std::tuple<std::pair<const char*, std::size_t>, int, int, bool, bool, bool>> goals;
+    for (const Goal& g : m.goals) {
+        goals.emplace_back(view(g.scorer), g.minute, g.added, g.second_team, g.penalty, g.own_goal);
+    }
+    return std::tuple(m.place.file, m.place.line, m.place.match, m.goal_rows_file, view(m.date),
+                      view(m.team1), view(m.team2), view(m.name1), view(m.name2),
+                      view(m.competition), view(m.stage), fault(m.fault),
+                      fault(m.unreadable_minute), goals, m.score1, m.score2, m.goal_rows_line,
+                      m.shootout1, m.shootout2, m.same_as, m.input, m.unreadable_minutes,
+                      m.uncertain, m.merged, m.extra_time, m.neutral, m.skipped);
+}
+
+// A packed kind reads back as the record it was packed from, field by field,
+// whichever fields are set, and however far apart its texts stand.
+TEST(InvalidKinds, ReadBackAsTheRecordsTheyWerePackedFrom) {
+    static const std::string far(100'000, 'x');
+    static const char file[] = "matches.json";
+    using Set = void (*)(MatchRecord&);
+    const Set setters[] = {
+        [](MatchRecord& m) {
+            m.place = {file, 4'000'000'000u, 7};
+        },
+        [](MatchRecord& m) { m.goal_rows_file = file + 3; },
+        [](MatchRecord& m) { m.date = std::string_view(far).substr(99'990); },
+        [](MatchRecord& m) { m.team1 = std::string_view(far).substr(0, 3); },
+        [](MatchRecord& m) { m.team2 = std::string_view(far.data(), 0); },
+        [](MatchRecord& m) { m.name1 = "Ghana"; },
+        [](MatchRecord& m) { m.name2 = far; },
+        [](MatchRecord& m) { m.competition = "World Cup"; },
+        [](MatchRecord& m) { m.stage = "Group B, Matchday 2"; },
+        [](MatchRecord& m) {
+            m.fault = {far.data() + 5, 40, FaultField::goals2_offset, Found::kind_and_value,
+                       ValueKind::object};
+        },
+        [](MatchRecord& m) {
+            m.unreadable_minute = {"", 0, FaultField::minute, Found::value};
+        },
+        [](MatchRecord& m) {
+            m.goals = {{"Messi", 23, 0, false, true, false},
+                       {far, unknown_minute, 65535},
+                       {{}, 90, 4, true, false, true}};
+        },
+        [](MatchRecord& m) { m.score1 = -2'000'000'000; },
+        [](MatchRecord& m) { m.score2 = 2'000'000'000; },
+        [](MatchRecord& m) { m.goal_rows_line = 0xFFFFFFFFu; },
+        [](MatchRecord& m) { m.shootout1 = 0; },
+        [](MatchRecord& m) { m.shootout2 = INT16_MAX; },
+        [](MatchRecord& m) { m.same_as = 0; },
+        [](MatchRecord& m) { m.input = 65535; },
+        [](MatchRecord& m) { m.unreadable_minutes = 3; },
+        [](MatchRecord& m) { m.uncertain = true; },
+        [](MatchRecord& m) { m.merged = true; },
+        [](MatchRecord& m) { m.extra_time = Told::no; },
+        [](MatchRecord& m) { m.neutral = Told::yes; },
+        [](MatchRecord& m) { m.skipped = SkipReason::sources_disagree; },
+        [](MatchRecord& m) { m.skipped = SkipReason::invalid_match; },
+    };
+    std::vector<MatchRecord> records(1);  // none set
+    for (const Set set : setters) set(records.emplace_back());
+    MatchRecord& every = records.emplace_back();  // all set
+    for (const Set set : setters) set(every);
+    InvalidRecords invalid;
+    for (const MatchRecord& record : records) add_kind(invalid, record);
+    ASSERT_EQ(invalid.kinds.size(), records.size());
+    for (std::uint32_t k = 0; k < records.size(); ++k) {
+        EXPECT_EQ(every_field(kind_record(invalid, k)), every_field(records[k])) << k;
+    }
+
+    // A change packs again only what it changes; dropped kinds leave no bytes.
+    const std::vector<char> before = invalid.packed;
+    change_kinds(invalid, 0, [](MatchRecord&) {});
+    EXPECT_EQ(invalid.packed, before);
+    change_kinds(invalid, 5, [](MatchRecord& m) {
+        if (m.team1.empty()) m.team1 = "Canada";
+    });
+    for (std::uint32_t k = 0; k < records.size(); ++k) {
+        if (k >= 5 && records[k].team1.empty()) records[k].team1 = "Canada";
+        EXPECT_EQ(every_field(kind_record(invalid, k)), every_field(records[k])) << k;
+    }
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + static_cast<long>(invalid.kinds[5]),
+                           invalid.packed.begin()));
+    const std::uint64_t third = invalid.kinds[2];
+    drop_kinds(invalid, 2);
+    ASSERT_EQ(invalid.kinds.size(), 2u);
+    EXPECT_EQ(invalid.packed.size(), third);
+    EXPECT_EQ(every_field(kind_record(invalid, 1)), every_field(records[1]));
 }
 
 }  // namespace

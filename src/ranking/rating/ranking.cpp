@@ -156,7 +156,7 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
     std::vector<bool>& taken = ranking.invalid_kinds_skipped;
     taken.resize(invalid.kinds.size());
     for (std::size_t k = 0; k < invalid.kinds.size(); ++k) {
-        taken[k] = passes(invalid.kinds[k], filters);
+        taken[k] = passes(kind_record(invalid, static_cast<std::uint32_t>(k)), filters);
     }
     for (const InvalidRecord& record : invalid.records) {
         ++(taken[record.kind]

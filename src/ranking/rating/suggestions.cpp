@@ -21,7 +21,13 @@ std::vector<std::string> unknown_team_lines(const std::vector<MatchRecord>& matc
         }
     };
     for (const MatchRecord& match : matches) add_teams(match);
-    for (const InvalidRecord& record : invalid.records) add_teams(invalid.kinds[record.kind]);
+    // Each kind that stands for a record, once.
+    std::vector<bool> told(invalid.kinds.size());
+    for (const InvalidRecord& record : invalid.records) {
+        if (told[record.kind]) continue;
+        told[record.kind] = true;
+        add_teams(kind_record(invalid, record.kind));
+    }
     const std::vector<std::string_view> names(teams.begin(), teams.end());
     const auto carried = [&](std::string_view team) {
         return std::any_of(names.begin(), names.end(), [&](std::string_view name) {

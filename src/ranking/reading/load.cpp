@@ -90,6 +90,11 @@ void fill_in_untold(MatchRecord& stands, const MatchRecord& merged) {
     }
 }
 
+void name_match(MatchRecord& match, const TeamNames& names) {
+    match.name1 = team_name(names, match.team1, match.date);
+    match.name2 = team_name(names, match.team2, match.date);
+}
+
 }  // namespace
 
 std::optional<std::string> load_matches(std::span<const Input> inputs, TextStore& text,
@@ -109,22 +114,23 @@ std::optional<std::string> load_matches(std::span<const Input> inputs, TextStore
             for (std::size_t m = first; m < matches.size(); ++m) {
                 matches[m].input = static_cast<std::uint16_t>(i);
             }
-            for (std::size_t k = first_kind; invalid && k < invalid->kinds.size(); ++k) {
-                invalid->kinds[k].input = static_cast<std::uint16_t>(i);
+            if (invalid) {
+                change_kinds(*invalid, first_kind, [&](MatchRecord& record) {
+                    record.input = static_cast<std::uint16_t>(i);
+                });
             }
         }
     }
     name_teams(matches, names);
-    if (invalid) name_teams(invalid->kinds, names);
+    if (invalid) {
+        change_kinds(*invalid, 0, [&](MatchRecord& match) { name_match(match, names); });
+    }
     merge_duplicates(matches);
     return std::nullopt;
 }
 
 void name_teams(std::vector<MatchRecord>& matches, const TeamNames& names) {
-    for (MatchRecord& match : matches) {
-        match.name1 = team_name(names, match.team1, match.date);
-        match.name2 = team_name(names, match.team2, match.date);
-    }
+    for (MatchRecord& match : matches) name_match(match, names);
 }
 
 bool merged_turned_round(const std::vector<MatchRecord>& matches, std::size_t position) {

@@ -428,14 +428,16 @@ std::uint64_t kind_hash(const MatchRecord& m) {
 }
 
 struct KindHash {
-    const std::vector<MatchRecord>* kinds = nullptr;
+    const InvalidRecords* invalid = nullptr;
     std::uint64_t operator()(const MatchRecord& record) const { return kind_hash(record); }
-    std::uint64_t operator()(std::uint32_t kind) const { return kind_hash((*kinds)[kind]); }
+    std::uint64_t operator()(std::uint32_t kind) const {
+        return kind_hash(kind_record(*invalid, kind));
+    }
 };
 struct KindEqual {
-    const std::vector<MatchRecord>* kinds = nullptr;
+    const InvalidRecords* invalid = nullptr;
     const MatchRecord& record(const MatchRecord& record) const { return record; }
-    const MatchRecord& record(std::uint32_t kind) const { return (*kinds)[kind]; }
+    MatchRecord record(std::uint32_t kind) const { return kind_record(*invalid, kind); }
     template <typename A, typename B>
     bool operator()(const A& a, const B& b) const {
         return same_but_number(record(a), record(b));
@@ -463,8 +465,7 @@ struct MatchStream {
           invalid(invalid),
           first_invalid(invalid ? invalid->records.size() : 0),
           first_kind(invalid ? invalid->kinds.size() : 0),
-          kinds(0, KindHash{invalid ? &invalid->kinds : nullptr},
-                KindEqual{invalid ? &invalid->kinds : nullptr}) {}
+          kinds(0, KindHash{invalid}, KindEqual{invalid}) {}
 
     const char* file;
     TextStore& store;
@@ -570,8 +571,7 @@ struct MatchStream {
         if (!invalid || !record.goals.empty() || record.unreadable_minutes > 0) return std::nullopt;
         record.place.match = 0;
         if (const auto found = kinds.find(record)) return *found;
-        const auto kind = static_cast<std::uint32_t>(invalid->kinds.size());
-        invalid->kinds.push_back(std::move(record));
+        const std::uint32_t kind = add_kind(*invalid, record);
         kinds.insert(kind);
         return kind;
     }
@@ -669,7 +669,7 @@ struct MatchStream {
             std::uint32_t& kind = invalid_in_rounds[at].kind;
             const auto [same, added] = renamed.try_emplace(kind, 0);
             if (added) {
-                MatchRecord named = invalid->kinds[kind];
+                MatchRecord named = kind_record(*invalid, kind);
                 named.stage = stage_text(named.stage, round_name, store);
                 same->second = *kind_of_invalid(named);
             }
@@ -725,10 +725,10 @@ struct MatchStream {
             matches.push_back(std::move(in_rounds[i]));
         }
         for (std::size_t i = first; i < matches.size(); ++i) matches[i].competition = competition;
-        if (invalid) {
-            for (std::size_t i = first_kind; i < invalid->kinds.size(); ++i) {
-                invalid->kinds[i].competition = competition;
-            }
+        if (invalid) drop_unused_kinds(*invalid, first_kind, first_invalid);
+        if (invalid && !competition.empty()) {
+            change_kinds(*invalid, first_kind,
+                         [&](MatchRecord& kind) { kind.competition = competition; });
         }
     }
 };
@@ -744,7 +744,7 @@ std::optional<std::string> read_openfootball(std::string_view text, const char* 
         matches.resize(stream.first);
         if (invalid) {
             invalid->records.resize(stream.first_invalid);
-            invalid->kinds.resize(stream.first_kind);
+            drop_kinds(*invalid, stream.first_kind);
         }
         return error;
     };

@@ -304,8 +304,56 @@ TEST(OpenfootballReader, ManyShortInvalidMatchesTakeAFewBytesEach) {
         EXPECT_EQ(invalid.records.back().number, 7u * repeats + 1);
         // The bytes filled, an array's room to grow aside.
         const std::size_t kept = invalid.records.size() * sizeof(InvalidRecord) +
-                                 invalid.kinds.size() * sizeof(MatchRecord);
+                                 invalid.kinds.size() * sizeof(std::uint64_t) +
+                                 invalid.packed.size();
         EXPECT_LT(kept, 3 * text.size());
+    }
+}
+
+// Distinct short invalid matches each keep a few bytes: only the fields they
+// set, packed; and they read back as the records they stand for, a round's
+// name after its matches and the file's competition included.
+TEST(OpenfootballReader, ManyDistinctInvalidMatchesTakeAFewBytesEach) {
+    const test_support::SpokenLanguage english{Language::en};
+    using Piece = std::string (*)(int);
+    const Piece pieces[] = {
+        [](int i) { return R"({"date":")" + std::to_string(i) + R"("})"; },
+        [](int i) { return R"({"team1":"T)" + std::to_string(i) + R"(","score":{"ft":[1]}})"; },
+        [](int i) {
+            return R"({"date":"2020-13-01","team1":"A","team2":"B)" + std::to_string(i) +
+                   R"(","round":"R"})";
+        },
+        [](int i) { return R"({"team2":"X","group":"G)" + std::to_string(i) + R"("})"; },
+    };
+    for (const bool in_rounds : {false, true}) {
+        for (const Piece piece : pieces) {
+            std::string text = in_rounds ? R"({"rounds":[{"matches":[)" : R"({"matches":[)";
+            constexpr int count = 20'000;
+            for (int i = 0; i < count; ++i) text += (i ? "," : "") + piece(i);
+            text += in_rounds ? R"(],"name":"Day 1"}],"name":"Cup"})" : R"(],"name":"Cup"})";
+            SCOPED_TRACE(text.substr(0, 80));
+            std::vector<MatchRecord> whole;
+            ASSERT_EQ(read_openfootball(text, "many.json", kept_text(), whole), std::nullopt);
+            std::vector<MatchRecord> matches;
+            InvalidRecords invalid;
+            ASSERT_EQ(read_openfootball(text, "many.json", kept_text(), matches, &invalid),
+                      std::nullopt);
+            EXPECT_TRUE(matches.empty());
+            ASSERT_EQ(invalid.records.size(), std::size_t{count});
+            EXPECT_EQ(invalid.kinds.size(), std::size_t{count});
+            // The bytes filled, an array's room to grow aside: a whole record
+            // each would take ten times the file.
+            const std::size_t kept = invalid.records.size() * sizeof(InvalidRecord) +
+                                     invalid.kinds.size() * sizeof(std::uint64_t) +
+                                     invalid.packed.size();
+            EXPECT_LT(kept, 4 * text.size());
+            const std::vector<MatchRecord> all = all_records(matches, invalid);
+            ASSERT_EQ(all.size(), whole.size());
+            for (std::size_t i = 0; i < all.size(); i += 997) {
+                EXPECT_EQ(seen(all[i]), seen(whole[i])) << i;
+            }
+            EXPECT_EQ(seen(all.back()), seen(whole.back()));
+        }
     }
 }
 
