@@ -162,6 +162,8 @@ constexpr double chances_height = 150;
 // More goals than a match ever has are named in one line instead.
 constexpr std::size_t most_goal_labels = 24;
 constexpr double label_row_height = 15;
+// The subtitle's baseline; the lines under it stand below.
+constexpr double subtitle_baseline = 46;
 constexpr double shootout_line_height = 18;
 // The line of the ratings and the kick-off chances stands in the top margin.
 constexpr double strength_line_height = 16;
@@ -199,8 +201,10 @@ PictureLayout picture_layout(const MatchRecord& match, bool with_course, bool st
     layout.left = std::max(margin_left, layout.digits * digit_width + 22);
     // A shoot-out's line stands under the subtitle and the ratings' line, and
     // moves the grid down.
-    layout.shootout_line = 46 + shootout_line_height + (strength_line ? strength_line_height : 0);
-    layout.top = margin_top + (shootout_text(match).empty() ? 0 : layout.shootout_line - 46);
+    layout.shootout_line =
+        subtitle_baseline + shootout_line_height + (strength_line ? strength_line_height : 0);
+    layout.top =
+        margin_top + (shootout_text(match).empty() ? 0 : layout.shootout_line - subtitle_baseline);
     layout.bottom = layout.top + grid_height;
     // Wide enough for the longest line of text, which never shrinks with the score.
     const double text_room =
@@ -246,7 +250,7 @@ void draw_strength(std::string& svg, const RatedMatch& rated) {
     const auto whole = [](double value) { return std::to_string(std::lround(value)); };
     const auto percent = [&](double chance) { return whole(100 * chance) + " %"; };
     const Chances& kickoff = rated.measures.kickoff;
-    append_text(svg, "subtitle", 16, 62,
+    append_text(svg, "subtitle", 16, subtitle_baseline + strength_line_height,
                 say(Text::picture_strength,
                     {whole(rated.ratings->team1), whole(rated.ratings->team2),
                      percent(kickoff.team1), percent(kickoff.draw), percent(kickoff.team2)}));
@@ -270,7 +274,7 @@ void draw_header(std::string& svg, const MatchRecord& match, const RatedMatch& r
     if (standalone) svg += "<style>" + std::string(picture_style) + "</style>";
     svg += "<rect class=\"background\" width=\"100%\" height=\"100%\"/>";
     append_text(svg, "title", 16, 26, title);
-    append_text(svg, "subtitle", 16, 46, subtitle);
+    append_text(svg, "subtitle", 16, subtitle_baseline, subtitle);
     draw_strength(svg, rated);
 }
 
