@@ -5,6 +5,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+
+#include "ranking/rating/strength.hpp"
 
 namespace napinavost::ranking {
 
@@ -153,6 +156,19 @@ bool margin_changes(const MatchRecord& match, int minutes, MarginChanges& change
     return true;
 }
 
+// The lowest and highest margin a match had.
+std::pair<int, int> margin_range(const MarginChanges& changes) {
+    int margin = 0, lowest = 0, highest = 0;
+    for (std::size_t word = 0; word < changes.with_goals.size(); ++word) {
+        for (std::uint64_t bits = changes.with_goals[word]; bits != 0; bits &= bits - 1) {
+            margin += changes.change[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+            lowest = std::min(lowest, margin);
+            highest = std::max(highest, margin);
+        }
+    }
+    return {lowest, highest};
+}
+
 double chance_of(const Chances& c, int final_margin) {
     return final_margin > 0 ? c.team1 : final_margin < 0 ? c.team2 : c.draw;
 }
@@ -175,97 +191,161 @@ struct EqualSource {
     }
 };
 
+// A swing whose chance stays below this for every count of goals left is
+// left out of the rated model: at most 1e-20 of either team's goals go
+// uncounted, far below the last digit any measure is written with.
+constexpr double dropped_chance = 1e-20;
 // The most goals of one team a rated match counts: at the highest rate
-// (strength.hpp) a match of 120 minutes has far less than a 1e-24 chance of more.
-constexpr int most_rated_goals = 150;
-// 1 / x, so that the Poisson terms multiply rather than divide.
-constexpr auto reciprocals = [] {
-    std::array<double, most_rated_goals + 1> values{};
-    for (int x = 1; x <= most_rated_goals; ++x) values[x] = 1.0 / x;
-    return values;
-}();
+// (strength.hpp) for 120 minutes, a count a good way below it already
+// leaves out less than dropped_chance.
+constexpr int most_rated_goals = 160;
 
-// The chances of a team's 0, 1, 2, ... goals in a time, each Poisson term
-// kept while it still counts: below 1e-24 past the mean it no longer can.
-// Returns how many there are.
-std::size_t poisson_terms(double mean, std::array<double, most_rated_goals + 1>& terms) {
-    double term = std::exp(-mean);
-    terms[0] = term;
-    std::size_t count = 1;
-    for (int x = 1; x <= most_rated_goals; ++x) {
-        term *= mean * reciprocals[x];
-        if (x > mean && term < 1e-24) break;
-        terms[count++] = term;
+// The chance that a Poisson count of this mean is more than k.
+double poisson_tail(double mean, int k) {
+    if (mean <= 0) return 0;
+    double term = std::exp(-mean + (k + 1) * std::log(mean) - std::lgamma(k + 2.0));
+    double sum = 0;
+    for (int x = k + 1; x < k + 2000 && (x <= mean || term > 1e-30 * sum); ++x) {
+        sum += term;
+        term *= mean / (x + 1);
     }
-    return count;
+    return sum;
 }
 
-// A model of unequal rates worked out for one match: the chances of every
-// swing still to come for each number of minutes left, each summed from its
-// small end as in the tables, and the sums walked minute by minute.
+// For each count k, the largest mean whose counts above k have less than
+// dropped_chance: found once, so that a match looks its counts up.
+const std::array<double, most_rated_goals + 1>& widest_means() {
+    static const std::array<double, most_rated_goals + 1> means = [] {
+        std::array<double, most_rated_goals + 1> found{};
+        for (int k = 0; k <= most_rated_goals; ++k) {
+            // At a mean of k + 1, more than k has a chance of over a half.
+            double low = 0, high = k + 1.0;
+            for (int step = 0; step < 60; ++step) {
+                const double middle = (low + high) / 2;
+                (poisson_tail(middle, k) < dropped_chance ? low : high) = middle;
+            }
+            found[static_cast<std::size_t>(k)] = low;
+        }
+        return found;
+    }();
+    return means;
+}
+
+// The chances of each swing in one minute: x goals against y, summed over
+// the goal counts that can count.
+std::array<double, 2 * most_in_a_minute + 1> one_minute_swings(double first, double second) {
+    constexpr int most = 2 * most_in_a_minute;
+    std::array<double, most + 1> p{}, q{};
+    p[0] = std::exp(-first);
+    q[0] = std::exp(-second);
+    for (int x = 1; x <= most; ++x) {
+        p[static_cast<std::size_t>(x)] = p[static_cast<std::size_t>(x - 1)] * first / x;
+        q[static_cast<std::size_t>(x)] = q[static_cast<std::size_t>(x - 1)] * second / x;
+    }
+    std::array<double, 2 * most_in_a_minute + 1> swings{};
+    for (int j = -most_in_a_minute; j <= most_in_a_minute; ++j) {
+        double sum = 0;
+        for (int y = std::max(0, -j); y <= most && y + j <= most; ++y) {
+            sum += p[static_cast<std::size_t>(y + j)] * q[static_cast<std::size_t>(y)];
+        }
+        swings[static_cast<std::size_t>(j + most_in_a_minute)] = sum;
+    }
+    return swings;
+}
+
+// The most goals a team scoring this many on average needs counted.
+int counted_goals(double mean) {
+    const auto& means = widest_means();
+    return static_cast<int>(std::lower_bound(means.begin(), means.end() - 1, mean) - means.begin());
+}
+
+// Minutes left worked out side by side: each has its own chain of
+// recurrences, and neighbouring minutes need not wait on each other's.
+constexpr int lanes = 8;
+
+// A model of unequal rates worked out for one match: the chances of each
+// result for every minute left and for the margins the match can reach.
 class RatedSource {
   public:
-    // The chances with `from` to `minutes` minutes left; the steps need them from 0 on.
-    RatedSource(Rates rates, int minutes, int from = 0)
-        : swings_(static_cast<std::size_t>(minutes) + 1) {
-        std::array<double, most_rated_goals + 1> first, second;
-        values_.reserve(static_cast<std::size_t>(minutes - from + 1) * 96);
-        for (int left = from; left <= minutes; ++left) {
-            const std::size_t first_count = poisson_terms(rates.team1 * left / 90, first);
-            const std::size_t second_count = poisson_terms(rates.team2 * left / 90, second);
-            Swing& swing = swings_[static_cast<std::size_t>(left)];
-            swing.lowest = 1 - static_cast<int>(second_count);
-            swing.offset = values_.size();
-            const std::size_t count = first_count + second_count - 1;
-            values_.resize(values_.size() + 3 * count, 0.0);
-            double* chance = &values_[swing.offset];
-            // x goals against y: a swing of x - y, stored from the lowest.
-            for (std::size_t y = 0; y < second_count; ++y) {
-                double* row = chance + (second_count - 1 - y);
-                const double p = second[y];
-                for (std::size_t x = 0; x < first_count; ++x) row[x] += first[x] * p;
+    // The chances with `from` to `minutes` minutes left and margins from
+    // `lowest` to `highest`; the steps need them from 0 minutes left on, and
+    // the margins a minute's goals reach beyond.
+    RatedSource(Rates rates, int minutes, int from, int lowest, int highest)
+        : stride_(static_cast<std::size_t>(minutes) + 1) {
+        const double first = std::clamp(rates.team1, fewest_goals_per_90, most_goals_per_90) / 90;
+        const double second = std::clamp(rates.team2, fewest_goals_per_90, most_goals_per_90) / 90;
+        // The swings of a minute the steps count, and the margins they reach.
+        if (from <= 1 && minutes >= 1) {
+            one_minute_ = one_minute_swings(first, second);
+            for (int j = -most_in_a_minute; j <= most_in_a_minute; ++j) {
+                // Swings of a minute below 1e-18 move the expected step by
+                // less than its last digit.
+                if (one_minute_[static_cast<std::size_t>(j + most_in_a_minute)] >= 1e-18) {
+                    fewest_ = std::min(fewest_, j);
+                    most_ = std::max(most_, j);
+                }
             }
-            double* above = chance + count;
-            double* below = above + count;
-            double sum = 0;
-            // A sum of every chance may round past 1.
-            for (std::size_t j = count; j-- > 0;) above[j] = std::min(1.0, sum += chance[j]);
-            sum = 0;
-            for (std::size_t j = 0; j < count; ++j) below[j] = std::min(1.0, sum += chance[j]);
-            swing.count = static_cast<int>(count);
         }
-        // The goals of one minute, as far as the tables count them.
-        if (from > 1 || minutes < 1) return;
-        const Swing& minute = swings_[1];
-        for (int j = -most_in_a_minute; j <= most_in_a_minute; ++j) {
-            const double chance = minute.chance(values_, j);
-            one_minute_[static_cast<std::size_t>(j + most_in_a_minute)] = chance;
-            // Swings of a minute below 1e-18 move the expected step by less
-            // than its last digit.
-            if (chance >= 1e-18) {
-                fewest_ = std::min(fewest_, j);
-                most_ = std::max(most_, j);
+        // Beyond the goals counted for the whole time, a margin is decided.
+        const int widest_first = counted_goals(first * minutes) + 1;
+        const int widest_second = counted_goals(second * minutes) + 1;
+        lowest_ = std::clamp(lowest + fewest_, -widest_first, widest_second);
+        highest_ = std::clamp(highest + most_, -widest_first, widest_second);
+        rows_ = static_cast<std::size_t>(highest_ - lowest_ + 1);
+        values_ = std::make_unique_for_overwrite<double[]>(3 * rows_ * stride_);
+        if (from == 0) {
+            for (int margin = lowest_; margin <= highest_; ++margin) {
+                const std::size_t i = index(margin, 0);
+                team1_at(i) = margin > 0;
+                draw_at(i) = margin == 0;
+                team2_at(i) = margin < 0;
             }
+        }
+        // The goals to count grow with the time left: look them up from
+        // where the last minutes left them.
+        const auto& means = widest_means();
+        int top1 = 0, top2 = 0;
+        for (int left = std::max(from, 1); left <= minutes; left += lanes) {
+            const int count = std::min(lanes, minutes - left + 1);
+            const int last = left + count - 1;
+            while (top1 < most_rated_goals &&
+                   means[static_cast<std::size_t>(top1)] < first * last) {
+                ++top1;
+            }
+            while (top2 < most_rated_goals &&
+                   means[static_cast<std::size_t>(top2)] < second * last) {
+                ++top2;
+            }
+            work_out(first, second, left, count, top1, top2);
         }
     }
 
     Chances at(int left, int margin) const {
-        const Swing& swing = swings_[static_cast<std::size_t>(left)];
-        return {swing.at_least(values_, 1 - margin), swing.chance(values_, -margin),
-                swing.at_most(values_, -1 - margin)};
+        const std::size_t i = index(margin, left);
+        return {team1_at(i), draw_at(i), team2_at(i)};
     }
-    double step(int left, int margin) const {
-        const Chances now = at(left, margin);
-        double expected = 0;
-        for (int j = fewest_; j <= most_; ++j) {
-            expected += one_minute_[static_cast<std::size_t>(j + most_in_a_minute)] *
-                        squared_distance(at(left - 1, margin + j), now);
-        }
-        return std::sqrt(expected);
-    }
+    double step(int left, int margin) const { return suspense_over(left, left - 1, margin); }
     double suspense_over(int from, int to, int margin) const {
+        if (from <= to) return 0;
+        std::array<double, longest_match + 1> expected;
+        std::fill(expected.begin() + to + 1, expected.begin() + from + 1, 0.0);
+        const std::size_t now = index(margin, 0);
+        for (int j = fewest_; j <= most_; ++j) {
+            const double chance = one_minute_[static_cast<std::size_t>(j + most_in_a_minute)];
+            // The chances a minute later sit one column to the left.
+            const std::size_t next = index(margin + j, 0) - 1;
+            for (int left = to + 1; left <= from; ++left) {
+                const auto l = static_cast<std::size_t>(left);
+                const double t1 = team1_at(next + l) - team1_at(now + l);
+                const double d = draw_at(next + l) - draw_at(now + l);
+                const double t2 = team2_at(next + l) - team2_at(now + l);
+                expected[l] += chance * (t1 * t1 + d * d + t2 * t2);
+            }
+        }
         double sum = 0;
-        for (int left = to + 1; left <= from; ++left) sum += step(left, margin);
+        for (int left = to + 1; left <= from; ++left) {
+            sum += std::sqrt(expected[static_cast<std::size_t>(left)]);
+        }
         return sum;
     }
     double quiet_surprise_over(int from, int to, int margin) const {
@@ -277,32 +357,125 @@ class RatedSource {
     }
 
   private:
-    // Where one number of minutes left keeps the chance of each swing from
-    // `lowest` on, then the chances of at least and at most each swing.
-    struct Swing {
-        std::size_t offset = 0;
-        int lowest = 0;
-        int count = 0;
+    // Where the chances with `left` minutes left and a margin are kept:
+    // a margin past the ones kept is decided, as the last one kept is.
+    std::size_t index(int margin, int left) const {
+        return static_cast<std::size_t>(std::clamp(margin, lowest_, highest_) - lowest_) * stride_ +
+               static_cast<std::size_t>(left);
+    }
+    double& team1_at(std::size_t i) const { return values_[i]; }
+    double& draw_at(std::size_t i) const { return values_[rows_ * stride_ + i]; }
+    double& team2_at(std::size_t i) const { return values_[2 * rows_ * stride_ + i]; }
 
-        double chance(const std::vector<double>& values, int j) const {
-            const int i = j - lowest;
-            return i < 0 || i >= count ? 0.0 : values[offset + static_cast<std::size_t>(i)];
+    // The chances for `count` minutes left from `first_left` on. The chance
+    // of each swing d with mean1 and mean2 goals to come follows
+    // mean1 p(d - 1) = d p(d) + mean2 p(d + 1), which, run from the far
+    // ends towards 0, only adds positive terms: the chances come out to the
+    // last digits, and scaled so that they add up to 1.
+    void work_out(double first, double second, int first_left, int count, int top1, int top2) {
+        const int last_left = first_left + count - 1;
+        std::array<double, lanes> mean1, mean2, over1, over2;
+        for (int l = 0; l < lanes; ++l) {
+            const int left = std::min(first_left + l, last_left);
+            mean1[l] = first * left;
+            mean2[l] = second * left;
+            over1[l] = 1 / mean1[l];
+            over2[l] = 1 / mean2[l];
         }
-        double at_least(const std::vector<double>& values, int j) const {
-            const int i = j - lowest;
-            if (i >= count) return 0.0;
-            if (i < 0) return 1.0;
-            return values[offset + static_cast<std::size_t>(count + i)];
+        // up[k]: team1 k goals ahead of the margin; down[k]: k behind.
+        constexpr std::size_t size = (most_rated_goals + 2) * lanes;
+        std::array<double, size> up, down;
+        const auto at = [](std::array<double, size>& a, int k) { return &a[k * lanes]; };
+        // From the far end, where the chances are as good as 0, inwards.
+        const auto inwards = [&](std::array<double, size>& side, int top,
+                                 const std::array<double, lanes>& other,
+                                 const std::array<double, lanes>& over) {
+            std::array<double, lanes> beyond{}, here;
+            here.fill(1.0);
+            std::copy(here.begin(), here.end(), at(side, top));
+            for (int k = top; k >= 1; --k) {
+                double* next = at(side, k - 1);
+                for (int l = 0; l < lanes; ++l) {
+                    next[l] = (k * here[l] + other[l] * beyond[l]) * over[l];
+                    beyond[l] = here[l];
+                    here[l] = next[l];
+                }
+            }
+        };
+        inwards(up, top1, mean2, over1);
+        inwards(down, top2, mean1, over2);
+        // Each side's chances of at least k, summed from the small end so
+        // that a chance near 0 keeps its digits; a chance near 1 is 1 less
+        // the other side's.
+        std::array<double, size> up_above, down_below;
+        const auto outwards_sums = [&](const std::array<double, size>& side, int top, int end,
+                                       std::array<double, size>& sums) {
+            std::array<double, lanes> sum{};
+            std::copy(sum.begin(), sum.end(), at(sums, top + 1));
+            for (int k = top; k >= end; --k) {
+                const double* chance = &side[static_cast<std::size_t>(k) * lanes];
+                double* out = at(sums, k);
+                for (int l = 0; l < lanes; ++l) out[l] = sum[l] += chance[l];
+            }
+        };
+        outwards_sums(up, top1, 0, up_above);
+        outwards_sums(down, top2, 1, down_below);
+        // Both ends met at a swing of 0: scale the lower one to the upper,
+        // and both so that they add up to 1.
+        std::array<double, lanes> scale, upper, lower;
+        for (int l = 0; l < lanes; ++l) {
+            scale[l] = at(up, 0)[l] / at(down, 0)[l];
+            upper[l] = 1 / (at(up_above, 0)[l] + scale[l] * at(down_below, 1)[l]);
+            lower[l] = scale[l] * upper[l];
         }
-        double at_most(const std::vector<double>& values, int j) const {
-            const int i = j - lowest;
-            if (i < 0) return 0.0;
-            if (i >= count) return 1.0;
-            return values[offset + static_cast<std::size_t>(2 * count + i)];
+        // Each lane's value from one side's sums, or a constant.
+        const auto fill = [&](double* out, const double* sums, const std::array<double, lanes>& by,
+                              double from) {
+            for (int l = 0; l < count; ++l) out[l] = from + (sums ? sums[l] * by[l] : 0.0);
+        };
+        const auto fill_less = [&](double* out, const double* sums,
+                                   const std::array<double, lanes>& by) {
+            for (int l = 0; l < count; ++l) out[l] = 1 - sums[l] * by[l];
+        };
+        for (int margin = lowest_; margin <= highest_; ++margin) {
+            const std::size_t i = index(margin, first_left);
+            // Team1 wins with a swing of at least 1 - margin, draws with
+            // -margin, loses with at most -1 - margin.
+            const int wins = 1 - margin, draws = -margin, loses = -1 - margin;
+            double* team1 = &team1_at(i);
+            if (wins > top1)
+                fill(team1, nullptr, upper, 0.0);
+            else if (wins >= 0)
+                fill(team1, at(up_above, wins), upper, 0.0);
+            else if (-wins <= top2)
+                fill_less(team1, at(down_below, 1 - wins), lower);
+            else
+                fill(team1, nullptr, upper, 1.0);
+            double* draw = &draw_at(i);
+            if (draws > top1 || -draws > top2)
+                fill(draw, nullptr, upper, 0.0);
+            else if (draws >= 0)
+                fill(draw, at(up, draws), upper, 0.0);
+            else
+                fill(draw, at(down, -draws), lower, 0.0);
+            double* team2 = &team2_at(i);
+            if (-loses > top2)
+                fill(team2, nullptr, upper, 0.0);
+            else if (loses <= -1)
+                fill(team2, at(down_below, -loses), lower, 0.0);
+            else if (loses <= top1)
+                fill_less(team2, at(up_above, loses + 1), upper);
+            else
+                fill(team2, nullptr, upper, 1.0);
         }
-    };
-    std::vector<Swing> swings_;
-    std::vector<double> values_;
+    }
+
+    std::size_t stride_;  // minutes left 0..minutes of one margin
+    std::size_t rows_ = 0;
+    int lowest_ = 0;  // the margins kept
+    int highest_ = 0;
+    // The chances of team1, a draw, team2: [margin - lowest][minutes left].
+    std::unique_ptr<double[]> values_;
     std::array<double, 2 * most_in_a_minute + 1> one_minute_{};
     int fewest_ = 0;  // the swings of a minute that count
     int most_ = 0;
@@ -376,7 +549,7 @@ int match_minutes(const MatchRecord& match) {
 Chances chances(int margin, int minutes_left, Rates rates) {
     minutes_left = std::clamp(minutes_left, 0, longest_match);
     if (rates == equal_rates) return EqualSource{}.at(minutes_left, margin);
-    return RatedSource(rates, minutes_left, minutes_left).at(minutes_left, margin);
+    return RatedSource(rates, minutes_left, minutes_left, margin, margin).at(minutes_left, margin);
 }
 
 std::optional<std::vector<Chances>> chance_course(const MatchRecord& match, Rates rates) {
@@ -384,7 +557,8 @@ std::optional<std::vector<Chances>> chance_course(const MatchRecord& match, Rate
     MarginChanges changes;
     if (!margin_changes(match, minutes, changes)) return std::nullopt;
     if (rates == equal_rates) return course_of(EqualSource{}, minutes, changes);
-    return course_of(RatedSource(rates, minutes), minutes, changes);
+    const auto [lowest, highest] = margin_range(changes);
+    return course_of(RatedSource(rates, minutes, 0, lowest, highest), minutes, changes);
 }
 
 Measures match_measures(const MatchRecord& match, Rates rates) {
@@ -414,10 +588,11 @@ Measures match_measures(const MatchRecord& match, Rates rates) {
     if (rates == equal_rates) {
         measure(EqualSource{});
     } else if (known) {
-        measure(RatedSource(rates, minutes));
+        const auto [lowest, highest] = margin_range(changes);
+        measure(RatedSource(rates, minutes, 0, lowest, highest));
     } else {
         // Without the minutes only the kick-off counts.
-        measure(RatedSource(rates, minutes, minutes));
+        measure(RatedSource(rates, minutes, minutes, 0, 0));
     }
     return measures;
 }

@@ -37,8 +37,11 @@ double poisson(int count, double mean) {
 // The chances when team1 leads by `margin` with `left` minutes to play.
 Chances summed_chances(int margin, int left) {
     Chances c;
-    for (int x = 0; x <= 60; ++x) {
-        for (int y = 0; y <= 60; ++y) {
+    // Far past either mean, so that no count that matters is left out.
+    const double mean = std::max(lambda1, lambda2) * left;
+    const int most = std::max(60, static_cast<int>(mean + 12 * std::sqrt(mean) + 20));
+    for (int x = 0; x <= most; ++x) {
+        for (int y = 0; y <= most; ++y) {
             const double p = poisson(x, lambda1 * left) * poisson(y, lambda2 * left);
             const int final_margin = margin + x - y;
             (final_margin > 0 ? c.team1 : final_margin < 0 ? c.team2 : c.draw) += p;
@@ -281,6 +284,16 @@ INSTANTIATE_TEST_SUITE_P(
          false},
         {"twelve times the other after extra time", {4.2, 0.35}, {{100, true}}, true},
         {"a hair from equal", {1.35, 1.35 * (1 + 1e-12)}, {{30, true}, {50, false}}, false},
+        {"the lowest rate against the highest",
+         {0.01, 30},
+         {{2, false}, {30, true}, {60, true}, {89, false}},
+         false},
+        {"a lead past every goal the other team can score",
+         {1.35, 0.5},
+         {{1, false}, {1, false}, {2, false}, {2, false}, {3, false},  {3, false},  {4, false},
+          {4, false}, {5, false}, {5, false}, {6, false}, {6, false},  {7, false},  {7, false},
+          {8, false}, {8, false}, {9, false}, {9, false}, {10, false}, {10, false}, {80, true}},
+         false},
     }));
 
 // The published Argentina 1:2 Saudi Arabia of 2022 with the ratings the
