@@ -24,6 +24,7 @@ set(ranking_test_sources
   ranking/rating/chances_test.cpp
   ranking/rating/groups_test.cpp
   ranking/rating/ranking_test.cpp
+  ranking/rating/parallel_test.cpp
   ranking/rating/strength_test.cpp
   ranking/rating/calibration_test.cpp
   ranking/rating/suggestions_test.cpp

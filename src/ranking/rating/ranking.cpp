@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "ranking/rating/parallel.hpp"
 #include "ranking/reading/load.hpp"
 #include "ranking/texts.hpp"
 
@@ -200,17 +201,29 @@ Ranking rank_matches(const std::vector<MatchRecord>& matches, const Filters& fil
                     ++ranking.summary.without_rating;
                 }
             }
-            rated.measures = match_measures(match, rated.rates());
-            const std::optional<double> value = key_value(rated, key);
-            if (!value) {
-                ++ranking.summary.without_minutes;
-                ranking.without_key.push_back(rated);
-                continue;
-            }
-            rated.key = *value;
             ranking.rated.push_back(rated);
         }
     }
+    std::vector<RatedMatch>& rated = ranking.rated;
+    // The measures take most of the time, and each match's are its own.
+    for_each_range(rated.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            rated[i].measures = match_measures(matches[rated[i].match], rated[i].rates());
+        }
+    });
+    // Those without the key move aside, both lists in the order read.
+    std::size_t kept = 0;
+    for (RatedMatch& one : rated) {
+        const std::optional<double> value = key_value(one, key);
+        if (!value) {
+            ++ranking.summary.without_minutes;
+            ranking.without_key.push_back(one);
+            continue;
+        }
+        one.key = *value;
+        rated[kept++] = one;
+    }
+    rated.resize(kept);
     ranking.summary.rated = ranking.rated.size();
 
     // Equal keys hide what tells the matches apart: the measures, then the index.

@@ -154,6 +154,43 @@ TEST(Ranking, ByAMeasureLeavesOutTheMatchesWithoutMinutesAndEqualValuesShareARan
     EXPECT_EQ(by_comeback.rated[0].key, 100.0f);
 }
 
+// Enough matches that their measures are shared among threads: each match
+// keeps its own, in either model, and the lists keep the order read.
+TEST(Ranking, MeasuresWorkedOutTogetherAreEachMatchsOwn) {
+    std::vector<MatchRecord> matches;
+    std::vector<std::optional<Ratings>> ratings;
+    for (int i = 0; i < 3000; ++i) {
+        std::string codes, team = "team " + std::to_string(i);
+        std::vector<int> minutes;
+        for (int g = 0; g < i % 6; ++g) {
+            codes += (i + g) % 3 == 0 ? '1' : '0';
+            minutes.push_back(1 + (i * 37 + g * 23) % 90);
+        }
+        std::sort(minutes.begin(), minutes.end());
+        // Every seventh match lacks a minute.
+        if (i % 7 == 0 && !minutes.empty()) minutes[0] = 0;
+        matches.push_back(timed("2001-01-01", team, codes, minutes));
+        ratings.push_back(Ratings{1500.0 + (i % 41) * 25, 1600.0 - (i % 13) * 30, i % 3 - 1});
+    }
+    for (const Model model : models) {
+        SCOPED_TRACE(std::string(model_name(model)));
+        const Ranking ranking = rank_matches(matches, {}, RankKey::suspense, {model, ratings});
+        ASSERT_EQ(ranking.rated.size() + ranking.without_key.size(), matches.size());
+        for (const std::vector<RatedMatch>* list : {&ranking.rated, &ranking.without_key}) {
+            for (const RatedMatch& rated : *list) {
+                const Measures alone = match_measures(matches[rated.match], rated.rates());
+                ASSERT_EQ(rated.measures.suspense, alone.suspense) << rated.match;
+                ASSERT_EQ(rated.measures.surprise, alone.surprise) << rated.match;
+                ASSERT_EQ(rated.measures.upset, alone.upset) << rated.match;
+            }
+        }
+        for (std::size_t i = 1; i < ranking.without_key.size(); ++i) {
+            EXPECT_LT(ranking.without_key[i - 1].match, ranking.without_key[i].match);
+        }
+        EXPECT_EQ(ranking.rated.front().rates() == equal_rates, model == Model::equal);
+    }
+}
+
 TEST(Ranking, FiltersSelectBeforeRankingAndTheSummaryAccountsForEveryMatch) {
     std::vector<MatchRecord> matches = {
         match("2012-10-16", "Germany", "Sweden", "00001111"),

@@ -1,0 +1,33 @@
+#include "ranking/rating/parallel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace napinavost::ranking {
+namespace {
+
+// Every index is handed out once, in ranges within the count, whether the
+// count stays on one thread or is shared.
+TEST(ForEachRange, CoversEveryIndexExactlyOnce) {
+    for (const std::size_t count : {0u, 1u, 255u, 256u, 257u, 511u, 512u, 1000u, 100'000u}) {
+        SCOPED_TRACE(std::to_string(count) + " indices");
+        const auto visits = std::make_unique<std::atomic<int>[]>(count + 1);
+        std::atomic<bool> outside{false}, empty{false};
+        for_each_range(count, [&](std::size_t begin, std::size_t end) {
+            if (end > count || begin > end) outside = true;
+            if (begin == end) empty = true;
+            for (std::size_t i = begin; i < end && i < count; ++i) ++visits[i];
+        });
+        EXPECT_FALSE(outside);
+        EXPECT_FALSE(empty);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < count; ++i) wrong += visits[i] != 1;
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
+}  // namespace
+}  // namespace napinavost::ranking
