@@ -173,21 +173,24 @@ double chance_of(const Chances& c, int final_margin) {
     return final_margin > 0 ? c.team1 : final_margin < 0 ? c.team2 : c.draw;
 }
 
+// What the minutes of a margin held add to the suspense and the surprise.
+struct Quiet {
+    double suspense = 0;
+    double surprise = 0;
+};
+
 // The equal model's chances and sums, read from the tables worked out once.
 struct EqualSource {
     const ChanceTables& table = tables();
 
     Chances at(int left, int margin) const { return table.chances[left][table_margin(margin)]; }
     double step(int left, int margin) const { return table.suspense[left][table_margin(margin)]; }
-    // The suspense of the minutes from `from` minutes left down to `to` left.
-    double suspense_over(int from, int to, int margin) const {
+    // The suspense of the minutes from `from` minutes left down to `to`
+    // left without a goal, and how far the chances moved over them.
+    Quiet quiet_over(int from, int to, int margin) const {
         const int m = table_margin(margin);
-        return table.suspense_sum[from][m] - table.suspense_sum[to][m];
-    }
-    // How far the chances moved over those minutes without a goal.
-    double quiet_surprise_over(int from, int to, int margin) const {
-        const int m = table_margin(margin);
-        return table.quiet_surprise_sum[from][m] - table.quiet_surprise_sum[to][m];
+        return {table.suspense_sum[from][m] - table.suspense_sum[to][m],
+                table.quiet_surprise_sum[from][m] - table.quiet_surprise_sum[to][m]};
     }
 };
 
@@ -316,7 +319,11 @@ class RatedSource {
                    means[static_cast<std::size_t>(top2)] < second * last) {
                 ++top2;
             }
-            work_out(first, second, left, count, top1, top2);
+            if (count == 1) {
+                work_out<1>(first, second, left, count, top1, top2);
+            } else {
+                work_out<lanes>(first, second, left, count, top1, top2);
+            }
         }
     }
 
@@ -324,10 +331,11 @@ class RatedSource {
         const std::size_t i = index(margin, left);
         return {team1_at(i), draw_at(i), team2_at(i)};
     }
-    double step(int left, int margin) const { return suspense_over(left, left - 1, margin); }
-    double suspense_over(int from, int to, int margin) const {
-        if (from <= to) return 0;
-        std::array<double, longest_match + 1> expected;
+    double step(int left, int margin) const { return quiet_over(left, left - 1, margin).suspense; }
+    Quiet quiet_over(int from, int to, int margin) const {
+        Quiet sums;
+        if (from <= to) return sums;
+        std::array<double, longest_match + 1> expected, moved;
         std::fill(expected.begin() + to + 1, expected.begin() + from + 1, 0.0);
         const std::size_t now = index(margin, 0);
         for (int j = fewest_; j <= most_; ++j) {
@@ -339,21 +347,17 @@ class RatedSource {
                 const double t1 = team1_at(next + l) - team1_at(now + l);
                 const double d = draw_at(next + l) - draw_at(now + l);
                 const double t2 = team2_at(next + l) - team2_at(now + l);
-                expected[l] += chance * (t1 * t1 + d * d + t2 * t2);
+                const double distance = t1 * t1 + d * d + t2 * t2;
+                expected[l] += chance * distance;
+                // Without a goal, the chances move as far as this.
+                if (j == 0) moved[l] = distance;
             }
         }
-        double sum = 0;
         for (int left = to + 1; left <= from; ++left) {
-            sum += std::sqrt(expected[static_cast<std::size_t>(left)]);
+            sums.suspense += std::sqrt(expected[static_cast<std::size_t>(left)]);
+            sums.surprise += std::sqrt(moved[static_cast<std::size_t>(left)]);
         }
-        return sum;
-    }
-    double quiet_surprise_over(int from, int to, int margin) const {
-        double sum = 0;
-        for (int left = to + 1; left <= from; ++left) {
-            sum += std::sqrt(squared_distance(at(left - 1, margin), at(left, margin)));
-        }
-        return sum;
+        return sums;
     }
 
   private:
@@ -367,15 +371,17 @@ class RatedSource {
     double& draw_at(std::size_t i) const { return values_[rows_ * stride_ + i]; }
     double& team2_at(std::size_t i) const { return values_[2 * rows_ * stride_ + i]; }
 
-    // The chances for `count` minutes left from `first_left` on. The chance
+    // The chances for `count` minutes left from `first_left` on, `width` of
+    // them side by side. The chance
     // of each swing d with mean1 and mean2 goals to come follows
     // mean1 p(d - 1) = d p(d) + mean2 p(d + 1), which, run from the far
     // ends towards 0, only adds positive terms: the chances come out to the
     // last digits, and scaled so that they add up to 1.
+    template <int width>
     void work_out(double first, double second, int first_left, int count, int top1, int top2) {
         const int last_left = first_left + count - 1;
-        std::array<double, lanes> mean1, mean2, over1, over2;
-        for (int l = 0; l < lanes; ++l) {
+        std::array<double, width> mean1, mean2, over1, over2;
+        for (int l = 0; l < width; ++l) {
             const int left = std::min(first_left + l, last_left);
             mean1[l] = first * left;
             mean2[l] = second * left;
@@ -383,19 +389,19 @@ class RatedSource {
             over2[l] = 1 / mean2[l];
         }
         // up[k]: team1 k goals ahead of the margin; down[k]: k behind.
-        constexpr std::size_t size = (most_rated_goals + 2) * lanes;
+        constexpr std::size_t size = (most_rated_goals + 2) * width;
         std::array<double, size> up, down;
-        const auto at = [](std::array<double, size>& a, int k) { return &a[k * lanes]; };
+        const auto at = [](std::array<double, size>& a, int k) { return &a[k * width]; };
         // From the far end, where the chances are as good as 0, inwards.
         const auto inwards = [&](std::array<double, size>& side, int top,
-                                 const std::array<double, lanes>& other,
-                                 const std::array<double, lanes>& over) {
-            std::array<double, lanes> beyond{}, here;
+                                 const std::array<double, width>& other,
+                                 const std::array<double, width>& over) {
+            std::array<double, width> beyond{}, here;
             here.fill(1.0);
             std::copy(here.begin(), here.end(), at(side, top));
             for (int k = top; k >= 1; --k) {
                 double* next = at(side, k - 1);
-                for (int l = 0; l < lanes; ++l) {
+                for (int l = 0; l < width; ++l) {
                     next[l] = (k * here[l] + other[l] * beyond[l]) * over[l];
                     beyond[l] = here[l];
                     here[l] = next[l];
@@ -410,31 +416,31 @@ class RatedSource {
         std::array<double, size> up_above, down_below;
         const auto outwards_sums = [&](const std::array<double, size>& side, int top, int end,
                                        std::array<double, size>& sums) {
-            std::array<double, lanes> sum{};
+            std::array<double, width> sum{};
             std::copy(sum.begin(), sum.end(), at(sums, top + 1));
             for (int k = top; k >= end; --k) {
-                const double* chance = &side[static_cast<std::size_t>(k) * lanes];
+                const double* chance = &side[static_cast<std::size_t>(k) * width];
                 double* out = at(sums, k);
-                for (int l = 0; l < lanes; ++l) out[l] = sum[l] += chance[l];
+                for (int l = 0; l < width; ++l) out[l] = sum[l] += chance[l];
             }
         };
         outwards_sums(up, top1, 0, up_above);
         outwards_sums(down, top2, 1, down_below);
         // Both ends met at a swing of 0: scale the lower one to the upper,
         // and both so that they add up to 1.
-        std::array<double, lanes> scale, upper, lower;
-        for (int l = 0; l < lanes; ++l) {
+        std::array<double, width> scale, upper, lower;
+        for (int l = 0; l < width; ++l) {
             scale[l] = at(up, 0)[l] / at(down, 0)[l];
             upper[l] = 1 / (at(up_above, 0)[l] + scale[l] * at(down_below, 1)[l]);
             lower[l] = scale[l] * upper[l];
         }
         // Each lane's value from one side's sums, or a constant.
-        const auto fill = [&](double* out, const double* sums, const std::array<double, lanes>& by,
+        const auto fill = [&](double* out, const double* sums, const std::array<double, width>& by,
                               double from) {
             for (int l = 0; l < count; ++l) out[l] = from + (sums ? sums[l] * by[l] : 0.0);
         };
         const auto fill_less = [&](double* out, const double* sums,
-                                   const std::array<double, lanes>& by) {
+                                   const std::array<double, width>& by) {
             for (int l = 0; l < count; ++l) out[l] = 1 - sums[l] * by[l];
         };
         for (int margin = lowest_; margin <= highest_; ++margin) {
@@ -491,7 +497,9 @@ void measure_course(const Source& source, int minutes, const MarginChanges& chan
     // The margin holds from the end of minute `since` on; the sums have reached it.
     int since = 0;
     const auto hold = [&](int until) {
-        suspense += source.suspense_over(minutes - since, minutes - until, margin);
+        const Quiet quiet = source.quiet_over(minutes - since, minutes - until, margin);
+        suspense += quiet.suspense;
+        surprise += quiet.surprise;
         // With the margin unchanged, each result's chance only rises, only
         // falls, or rises and then falls: its lowest lies at an end.
         if (until > since) {
@@ -506,7 +514,6 @@ void measure_course(const Source& source, int minutes, const MarginChanges& chan
             if (changes.change[t] == 0) continue;
             // Quiet minutes up to t - 1, then the step of minute t, goals and all.
             hold(t - 1);
-            surprise += source.quiet_surprise_over(minutes - since, minutes - t + 1, margin);
             suspense += source.step(minutes - t + 1, margin);
             const Chances before = source.at(minutes - t + 1, margin);
             margin += changes.change[t];
@@ -517,7 +524,6 @@ void measure_course(const Source& source, int minutes, const MarginChanges& chan
         }
     }
     hold(minutes);
-    surprise += source.quiet_surprise_over(minutes - since, 0, margin);
     measures.known = true;
     measures.suspense = suspense;
     measures.surprise = surprise;
