@@ -434,45 +434,49 @@ class RatedSource {
             upper[l] = 1 / (at(up_above, 0)[l] + scale[l] * at(down_below, 1)[l]);
             lower[l] = scale[l] * upper[l];
         }
-        // Each lane's value from one side's sums, or a constant.
-        const auto fill = [&](double* out, const double* sums, const std::array<double, width>& by,
-                              double from) {
-            for (int l = 0; l < count; ++l) out[l] = from + (sums ? sums[l] * by[l] : 0.0);
+        // Each lane's chance: one side's sum scaled, 1 less that, or decided.
+        const auto scaled = [&](double* out, const double* sums,
+                                const std::array<double, width>& by) {
+            for (int l = 0; l < count; ++l) out[l] = sums[l] * by[l];
         };
-        const auto fill_less = [&](double* out, const double* sums,
-                                   const std::array<double, width>& by) {
+        const auto less = [&](double* out, const double* sums,
+                              const std::array<double, width>& by) {
             for (int l = 0; l < count; ++l) out[l] = 1 - sums[l] * by[l];
         };
+        const auto decided = [&](double* out, double value) { std::fill_n(out, count, value); };
         for (int margin = lowest_; margin <= highest_; ++margin) {
             const std::size_t i = index(margin, first_left);
             // Team1 wins with a swing of at least 1 - margin, draws with
             // -margin, loses with at most -1 - margin.
             const int wins = 1 - margin, draws = -margin, loses = -1 - margin;
             double* team1 = &team1_at(i);
-            if (wins > top1)
-                fill(team1, nullptr, upper, 0.0);
-            else if (wins >= 0)
-                fill(team1, at(up_above, wins), upper, 0.0);
-            else if (-wins <= top2)
-                fill_less(team1, at(down_below, 1 - wins), lower);
-            else
-                fill(team1, nullptr, upper, 1.0);
+            if (wins > top1) {
+                decided(team1, 0.0);
+            } else if (wins >= 0) {
+                scaled(team1, at(up_above, wins), upper);
+            } else if (-wins <= top2) {
+                less(team1, at(down_below, 1 - wins), lower);
+            } else {
+                decided(team1, 1.0);
+            }
             double* draw = &draw_at(i);
-            if (draws > top1 || -draws > top2)
-                fill(draw, nullptr, upper, 0.0);
-            else if (draws >= 0)
-                fill(draw, at(up, draws), upper, 0.0);
-            else
-                fill(draw, at(down, -draws), lower, 0.0);
+            if (draws > top1 || -draws > top2) {
+                decided(draw, 0.0);
+            } else if (draws >= 0) {
+                scaled(draw, at(up, draws), upper);
+            } else {
+                scaled(draw, at(down, -draws), lower);
+            }
             double* team2 = &team2_at(i);
-            if (-loses > top2)
-                fill(team2, nullptr, upper, 0.0);
-            else if (loses <= -1)
-                fill(team2, at(down_below, -loses), lower, 0.0);
-            else if (loses <= top1)
-                fill_less(team2, at(up_above, loses + 1), upper);
-            else
-                fill(team2, nullptr, upper, 1.0);
+            if (-loses > top2) {
+                decided(team2, 0.0);
+            } else if (loses <= -1) {
+                scaled(team2, at(down_below, -loses), lower);
+            } else if (loses <= top1) {
+                less(team2, at(up_above, loses + 1), upper);
+            } else {
+                decided(team2, 1.0);
+            }
         }
     }
 
