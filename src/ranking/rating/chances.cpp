@@ -372,11 +372,10 @@ class RatedSource {
     double& team2_at(std::size_t i) const { return values_[2 * rows_ * stride_ + i]; }
 
     // The chances for `count` minutes left from `first_left` on, `width` of
-    // them side by side. The chance
-    // of each swing d with mean1 and mean2 goals to come follows
-    // mean1 p(d - 1) = d p(d) + mean2 p(d + 1), which, run from the far
-    // ends towards 0, only adds positive terms: the chances come out to the
-    // last digits, and scaled so that they add up to 1.
+    // them side by side. The chance of each swing d with mean1 and mean2
+    // goals to come follows mean1 p(d - 1) = d p(d) + mean2 p(d + 1), which,
+    // run from the far ends towards 0, only adds positive terms: the chances
+    // come out to the last digits, and scaled so that they add up to 1.
     template <int width>
     void work_out(double first, double second, int first_left, int count, int top1, int top2) {
         const int last_left = first_left + count - 1;
