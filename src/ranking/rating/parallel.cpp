@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -20,9 +21,19 @@ void for_each_range(std::size_t count,
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = std::min(cores, count / range_size);
     std::atomic<std::size_t> next{0};
+    // A library's exception (out of memory) stops the handing out and goes
+    // on to the caller once every thread is done.
+    std::exception_ptr failure;
+    std::mutex failure_lock;
     const auto run = [&] {
-        for (std::size_t begin; (begin = next.fetch_add(range_size)) < count;) {
-            work(begin, std::min(count, begin + range_size));
+        try {
+            for (std::size_t begin; (begin = next.fetch_add(range_size)) < count;) {
+                work(begin, std::min(count, begin + range_size));
+            }
+        } catch (...) {
+            const std::lock_guard lock(failure_lock);
+            if (!failure) failure = std::current_exception();
+            next = count;
         }
     };
     std::vector<std::thread> helpers;
@@ -30,12 +41,13 @@ void for_each_range(std::size_t count,
         // Without a thread to spare, the ones started share the work.
         try {
             helpers.emplace_back(run);
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) {
             break;
         }
     }
     run();
     for (std::thread& helper : helpers) helper.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace napinavost::ranking

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace napinavost::ranking {
@@ -26,6 +27,21 @@ TEST(ForEachRange, CoversEveryIndexExactlyOnce) {
         std::size_t wrong = 0;
         for (std::size_t i = 0; i < count; ++i) wrong += visits[i] != 1;
         EXPECT_EQ(wrong, 0u);
+    }
+}
+
+// An exception of a call reaches the caller after every thread is done,
+// whether it stays on one thread or not.
+TEST(ForEachRange, AnExceptionReachesTheCaller) {
+    for (const std::size_t count : {100u, 100'000u}) {
+        SCOPED_TRACE(std::to_string(count) + " indices");
+        std::atomic<std::size_t> done{0};
+        const auto work = [&](std::size_t begin, std::size_t end) {
+            if (begin <= count / 2 && count / 2 < end) throw std::bad_alloc();
+            done += end - begin;
+        };
+        EXPECT_THROW(for_each_range(count, work), std::bad_alloc);
+        EXPECT_LT(done.load(), count);
     }
 }
 
