@@ -185,6 +185,14 @@ struct EqualSource {
 
     Chances at(int left, int margin) const { return table.chances[left][table_margin(margin)]; }
     double step(int left, int margin) const { return table.suspense[left][table_margin(margin)]; }
+    // The lowest chance of a result from `from` minutes left down to `to`
+    // left with the margin unchanged: between equal teams each result's
+    // chance only rises, only falls, or rises and then falls, so its lowest
+    // lies at an end.
+    double lowest_over(int from, int to, int margin, int final_margin) const {
+        return std::min(chance_of(at(from, margin), final_margin),
+                        chance_of(at(to, margin), final_margin));
+    }
     // The suspense of the minutes from `from` minutes left down to `to`
     // left without a goal, and how far the chances moved over them.
     Quiet quiet_over(int from, int to, int margin) const {
@@ -195,9 +203,9 @@ struct EqualSource {
 };
 
 // A swing whose chance stays below this for every count of goals left is
-// left out of the rated model: at most 1e-20 of either team's goals go
-// uncounted, far below the last digit any measure is written with.
-constexpr double dropped_chance = 1e-20;
+// left out of the rated model: at most 1e-24 of either team's goals go
+// uncounted, so that a chance down to 1e-17 keeps its six digits.
+constexpr double dropped_chance = 1e-24;
 // The most goals of one team a rated match counts: at the highest rate
 // (strength.hpp) for 120 minutes, a count a good way below it already
 // leaves out less than dropped_chance.
@@ -332,6 +340,15 @@ class RatedSource {
         return {team1_at(i), draw_at(i), team2_at(i)};
     }
     double step(int left, int margin) const { return quiet_over(left, left - 1, margin).suspense; }
+    // Between unequal teams a result's chance can dip and rise again while
+    // the margin holds: every minute counts.
+    double lowest_over(int from, int to, int margin, int final_margin) const {
+        double lowest = 1;
+        for (int left = to; left <= from; ++left) {
+            lowest = std::min(lowest, chance_of(at(left, margin), final_margin));
+        }
+        return lowest;
+    }
     Quiet quiet_over(int from, int to, int margin) const {
         Quiet sums;
         if (from <= to) return sums;
@@ -361,8 +378,10 @@ class RatedSource {
     }
 
   private:
-    // Where the chances with `left` minutes left and a margin are kept:
-    // a margin past the ones kept is decided, as the last one kept is.
+    // Where the chances with `left` minutes left and a margin are kept. The
+    // margins asked for are those the match held and a minute's swing from
+    // them; past the goals counted for the whole time a margin is decided,
+    // as the last one kept then is.
     std::size_t index(int margin, int left) const {
         return static_cast<std::size_t>(std::clamp(margin, lowest_, highest_) - lowest_) * stride_ +
                static_cast<std::size_t>(left);
@@ -409,22 +428,27 @@ class RatedSource {
         };
         inwards(up, top1, mean2, over1);
         inwards(down, top2, mean1, over2);
-        // Each side's chances of at least k, summed from the small end so
-        // that a chance near 0 keeps its digits; a chance near 1 is 1 less
-        // the other side's.
-        std::array<double, size> up_above, down_below;
-        const auto outwards_sums = [&](const std::array<double, size>& side, int top, int end,
-                                       std::array<double, size>& sums) {
+        // Each side's chances summed both ways, every sum of positive terms
+        // alone: from the far end (at least k), so that a chance near 0 keeps
+        // its digits, and from 0 (at most k), for the chances that add the
+        // other side's whole.
+        std::array<double, size> up_above, down_below, up_below, down_above;
+        const auto sums = [&](const std::array<double, size>& side, int from, int to,
+                              std::array<double, size>& out) {
             std::array<double, width> sum{};
-            std::copy(sum.begin(), sum.end(), at(sums, top + 1));
-            for (int k = top; k >= end; --k) {
+            const int step = from <= to ? 1 : -1;
+            for (int k = from; k != to + step; k += step) {
                 const double* chance = &side[static_cast<std::size_t>(k) * width];
-                double* out = at(sums, k);
-                for (int l = 0; l < width; ++l) out[l] = sum[l] += chance[l];
+                double* into = at(out, k);
+                for (int l = 0; l < width; ++l) into[l] = sum[l] += chance[l];
             }
         };
-        outwards_sums(up, top1, 0, up_above);
-        outwards_sums(down, top2, 1, down_below);
+        std::fill_n(at(up_above, top1 + 1), width, 0.0);
+        std::fill_n(at(down_below, top2 + 1), width, 0.0);
+        sums(up, top1, 0, up_above);
+        sums(down, top2, 1, down_below);
+        sums(up, 0, top1, up_below);
+        sums(down, 1, top2, down_above);
         // Both ends met at a swing of 0: scale the lower one to the upper,
         // and both so that they add up to 1.
         std::array<double, width> scale, upper, lower;
@@ -433,14 +457,18 @@ class RatedSource {
             upper[l] = 1 / (at(up_above, 0)[l] + scale[l] * at(down_below, 1)[l]);
             lower[l] = scale[l] * upper[l];
         }
-        // Each lane's chance: one side's sum scaled, 1 less that, or decided.
+        // Each lane's chance: one side's sum scaled, that and the other
+        // side's whole (which may round past 1), or decided.
         const auto scaled = [&](double* out, const double* sums,
                                 const std::array<double, width>& by) {
             for (int l = 0; l < count; ++l) out[l] = sums[l] * by[l];
         };
-        const auto less = [&](double* out, const double* sums,
-                              const std::array<double, width>& by) {
-            for (int l = 0; l < count; ++l) out[l] = 1 - sums[l] * by[l];
+        const auto with_whole = [&](double* out, const double* whole,
+                                    const std::array<double, width>& whole_by, const double* sums,
+                                    const std::array<double, width>& by) {
+            for (int l = 0; l < count; ++l) {
+                out[l] = std::min(1.0, whole[l] * whole_by[l] + sums[l] * by[l]);
+            }
         };
         const auto decided = [&](double* out, double value) { std::fill_n(out, count, value); };
         for (int margin = lowest_; margin <= highest_; ++margin) {
@@ -454,7 +482,7 @@ class RatedSource {
             } else if (wins >= 0) {
                 scaled(team1, at(up_above, wins), upper);
             } else if (-wins <= top2) {
-                less(team1, at(down_below, 1 - wins), lower);
+                with_whole(team1, at(up_above, 0), upper, at(down_above, -wins), lower);
             } else {
                 decided(team1, 1.0);
             }
@@ -472,7 +500,7 @@ class RatedSource {
             } else if (loses <= -1) {
                 scaled(team2, at(down_below, -loses), lower);
             } else if (loses <= top1) {
-                less(team2, at(up_above, loses + 1), upper);
+                with_whole(team2, at(down_below, 1), lower, at(up_below, loses), upper);
             } else {
                 decided(team2, 1.0);
             }
@@ -503,12 +531,9 @@ void measure_course(const Source& source, int minutes, const MarginChanges& chan
         const Quiet quiet = source.quiet_over(minutes - since, minutes - until, margin);
         suspense += quiet.suspense;
         surprise += quiet.surprise;
-        // With the margin unchanged, each result's chance only rises, only
-        // falls, or rises and then falls: its lowest lies at an end.
         if (until > since) {
-            lowest =
-                std::min({lowest, chance_of(source.at(minutes - since - 1, margin), final_margin),
-                          chance_of(source.at(minutes - until, margin), final_margin)});
+            lowest = std::min(lowest, source.lowest_over(minutes - since - 1, minutes - until,
+                                                         margin, final_margin));
         }
     };
     for (std::size_t word = 0; word < changes.with_goals.size(); ++word) {

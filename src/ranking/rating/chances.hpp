@@ -27,7 +27,8 @@ constexpr Rates equal_rates{};
 
 // How the course of a match played out, by an in-play model of the outcome:
 // the teams score as independent Poisson processes at their rates, equal
-// (1.35 goals per 90 minutes each) or from their strength (see strength.hpp).
+// (1.35 goals per 90 minutes each) or from their strength (see strength.hpp),
+// any other rates taken within the bounds strength.hpp sets them.
 // Worked out and kept in double precision; six significant digits are
 // shown, rounded from the double.
 struct Measures {

@@ -288,6 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
          {0.01, 30},
          {{2, false}, {30, true}, {60, true}, {89, false}},
          false},
+        {"a chance that dips and rises again while the margin holds",
+         {1.00368, 29.2573},
+         {{6, false}, {46, true}, {55, true}},
+         false},
         {"a lead past every goal the other team can score",
          {1.35, 0.5},
          {{1, false}, {1, false}, {2, false}, {2, false}, {3, false},  {3, false},  {4, false},
@@ -295,6 +299,32 @@ INSTANTIATE_TEST_SUITE_P(
           {8, false}, {8, false}, {9, false}, {9, false}, {10, false}, {10, false}, {80, true}},
          false},
     }));
+
+// Tiny chances keep their six printed digits: summed from their own small
+// end, never as 1 less a chance near 1, and with every goal count that
+// still moves them.
+TEST(RatedChances, TinyChancesKeepTheirDigits) {
+    struct Case {
+        Rates rates;
+        int margin;
+        int left;
+        double Chances::*result;
+    };
+    const Case cases[] = {
+        {{1, 30}, 3, 91, &Chances::team1},
+        {{0.011, 30}, 3, 120, &Chances::team1},
+        {{30, 1.35}, -1, 120, &Chances::team2},
+        {{0.3, 12}, 30, 45, &Chances::team2},
+        {{1.96045, 0.793602}, 8, 8, &Chances::team2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.margin) + " with " + std::to_string(c.left) + " left");
+        const ReferenceRates rates(c.rates);
+        const double exact = reference_chances(c.margin, c.left).*c.result;
+        ASSERT_GT(exact, 0.0);
+        EXPECT_NEAR(chances(c.margin, c.left, c.rates).*c.result, exact, 1e-7 * exact);
+    }
+}
 
 // The published Argentina 1:2 Saudi Arabia of 2022 with the ratings the
 // results give it; the figures as a separate calculation found them.
