@@ -39,17 +39,21 @@ struct ChanceTables {
     std::array<std::array<double, margins>, longest_match + 1> quiet_surprise_sum{};
 };
 
-// The chances of X - Y = j for X, Y independent Poisson(mean), j = -span..span.
-std::vector<double> goal_difference(double mean, int span) {
-    constexpr int most_goals = 60;
-    std::vector<double> poisson(most_goals + 1);
-    poisson[0] = std::exp(-mean);
-    for (int x = 1; x <= most_goals; ++x) poisson[x] = poisson[x - 1] * mean / x;
+// The chances of X - Y = j for X, Y independent Poisson(first) and
+// Poisson(second), j = -span..span, counting each up to most_goals.
+std::vector<double> goal_difference(double first, double second, int span, int most_goals) {
+    std::vector<double> x_terms(most_goals + 1), y_terms(most_goals + 1);
+    x_terms[0] = std::exp(-first);
+    y_terms[0] = std::exp(-second);
+    for (int x = 1; x <= most_goals; ++x) {
+        x_terms[x] = x_terms[x - 1] * first / x;
+        y_terms[x] = y_terms[x - 1] * second / x;
+    }
     std::vector<double> difference(2 * span + 1, 0.0);
     for (int j = -span; j <= span; ++j) {
         double sum = 0;
         for (int x = std::max(0, j); x <= most_goals && x - j <= most_goals; ++x) {
-            sum += poisson[x] * poisson[x - j];
+            sum += x_terms[x] * y_terms[x - j];
         }
         difference[j + span] = sum;
     }
@@ -65,7 +69,7 @@ ChanceTables make_tables() {
     ChanceTables tables;
     for (int left = 0; left <= longest_match; ++left) {
         const std::vector<double> difference =
-            goal_difference(goals_per_minute * left, widest_swing);
+            goal_difference(goals_per_minute * left, goals_per_minute * left, widest_swing, 60);
         const auto chance = [&](int j) {
             return j < -widest_swing || j > widest_swing ? 0.0 : difference[j + widest_swing];
         };
@@ -91,7 +95,8 @@ ChanceTables make_tables() {
                                                             at_most(-1 - margin)};
         }
     }
-    const std::vector<double> one_minute = goal_difference(goals_per_minute, most_in_a_minute);
+    const std::vector<double> one_minute =
+        goal_difference(goals_per_minute, goals_per_minute, most_in_a_minute, 60);
     const auto at = [&](int left, int margin) {
         return tables
             .chances[left][std::clamp(margin, -widest_margin, widest_margin) + widest_margin];
@@ -242,32 +247,13 @@ const std::array<double, most_rated_goals + 1>& widest_means() {
     return means;
 }
 
-// The chances of each swing in one minute: x goals against y, summed over
-// the goal counts that can count.
-std::array<double, 2 * most_in_a_minute + 1> one_minute_swings(double first, double second) {
-    constexpr int most = 2 * most_in_a_minute;
-    std::array<double, most + 1> p{}, q{};
-    p[0] = std::exp(-first);
-    q[0] = std::exp(-second);
-    for (int x = 1; x <= most; ++x) {
-        p[static_cast<std::size_t>(x)] = p[static_cast<std::size_t>(x - 1)] * first / x;
-        q[static_cast<std::size_t>(x)] = q[static_cast<std::size_t>(x - 1)] * second / x;
-    }
-    std::array<double, 2 * most_in_a_minute + 1> swings{};
-    for (int j = -most_in_a_minute; j <= most_in_a_minute; ++j) {
-        double sum = 0;
-        for (int y = std::max(0, -j); y <= most && y + j <= most; ++y) {
-            sum += p[static_cast<std::size_t>(y + j)] * q[static_cast<std::size_t>(y)];
-        }
-        swings[static_cast<std::size_t>(j + most_in_a_minute)] = sum;
-    }
-    return swings;
-}
-
-// The most goals a team scoring this many on average needs counted.
-int counted_goals(double mean) {
+// The most goals a team scoring this many on average needs counted, found
+// from `fewest` on: the counts grow with the time left.
+int counted_goals(double mean, int fewest = 0) {
     const auto& means = widest_means();
-    return static_cast<int>(std::lower_bound(means.begin(), means.end() - 1, mean) - means.begin());
+    int count = fewest;
+    while (count < most_rated_goals && means[static_cast<std::size_t>(count)] < mean) ++count;
+    return count;
 }
 
 // Minutes left worked out side by side: each has its own chain of
@@ -287,7 +273,10 @@ class RatedSource {
         const double second = std::clamp(rates.team2, fewest_goals_per_90, most_goals_per_90) / 90;
         // The swings of a minute the steps count, and the margins they reach.
         if (from <= 1 && minutes >= 1) {
-            one_minute_ = one_minute_swings(first, second);
+            // Goal counts past twice the widest swing add nothing to a minute.
+            const std::vector<double> swings =
+                goal_difference(first, second, most_in_a_minute, 2 * most_in_a_minute);
+            std::copy(swings.begin(), swings.end(), one_minute_.begin());
             for (int j = -most_in_a_minute; j <= most_in_a_minute; ++j) {
                 // Swings of a minute below 1e-18 move the expected step by
                 // less than its last digit.
@@ -312,21 +301,12 @@ class RatedSource {
                 team2_at(i) = margin < 0;
             }
         }
-        // The goals to count grow with the time left: look them up from
-        // where the last minutes left them.
-        const auto& means = widest_means();
         int top1 = 0, top2 = 0;
         for (int left = std::max(from, 1); left <= minutes; left += lanes) {
             const int count = std::min(lanes, minutes - left + 1);
             const int last = left + count - 1;
-            while (top1 < most_rated_goals &&
-                   means[static_cast<std::size_t>(top1)] < first * last) {
-                ++top1;
-            }
-            while (top2 < most_rated_goals &&
-                   means[static_cast<std::size_t>(top2)] < second * last) {
-                ++top2;
-            }
+            top1 = counted_goals(first * last, top1);
+            top2 = counted_goals(second * last, top2);
             if (count == 1) {
                 work_out<1>(first, second, left, count, top1, top2);
             } else {
@@ -451,11 +431,11 @@ class RatedSource {
         sums(down, 1, top2, down_above);
         // Both ends met at a swing of 0: scale the lower one to the upper,
         // and both so that they add up to 1.
-        std::array<double, width> scale, upper, lower;
+        std::array<double, width> upper, lower;
         for (int l = 0; l < width; ++l) {
-            scale[l] = at(up, 0)[l] / at(down, 0)[l];
-            upper[l] = 1 / (at(up_above, 0)[l] + scale[l] * at(down_below, 1)[l]);
-            lower[l] = scale[l] * upper[l];
+            const double scale = at(up, 0)[l] / at(down, 0)[l];
+            upper[l] = 1 / (at(up_above, 0)[l] + scale * at(down_below, 1)[l]);
+            lower[l] = scale * upper[l];
         }
         // Each lane's chance: one side's sum scaled, that and the other
         // side's whole (which may round past 1), or decided.
